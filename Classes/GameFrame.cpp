@@ -1,0 +1,180 @@
+#include "Classes/GameFrame.h"
+
+#include <cstdio>
+
+#include "Classes/AppDelegate.h"
+#include "Classes/GameGlobals.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/Loading_Screen.h"
+#include "Classes/Setting_panel.h"
+#include "engine/AudioEngine.h"
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/FadeTo.h"
+#include "engine/Hide.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Repeat.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Show.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/TransitionFade.h"
+
+namespace {
+const eng::Vec2 kCentre(320, 568);
+const eng::Vec2 kBackButtonPos(82.77f, 1032.21f);
+
+eng::Sprite* addFrameSprite(eng::Node* layer, const char* file, const eng::Vec2& pos, int z) {
+    if (z == FrameLayout::kNone) return nullptr;
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    sprite->setPosition(pos);
+    layer->addChild(sprite, z);
+    return sprite;
+}
+}  // namespace
+
+bool GameFrame::init() { return eng::Layer::init(); }
+
+void GameFrame::buildFrame(const FrameLayout& layout) {
+    Phone_Screen = addFrameSprite(this, "Phone_SCREEN.png", kCentre, layout.screenZ);
+    Top_Bar = addFrameSprite(this, "Phone_Top_blue.png", layout.topBarPos, layout.topBarZ);
+    Phone_Frame = addFrameSprite(this, "Phone_Frame.png", layout.framePos, layout.frameZ);
+    Back_Btn = addFrameSprite(this, "Phone_Top_Back.png", kBackButtonPos, layout.backZ);
+    char body[32];
+    std::snprintf(body, sizeof body, "Main_Phone_%d.png", Selected_Phone);
+    Phone_Body = addFrameSprite(this, body, kCentre, layout.bodyZ);
+    if (layout.panelZ != FrameLayout::kNone) {
+        Panel = Setting_panel::create();
+        addChild(Panel, layout.panelZ);
+    }
+}
+
+void GameFrame::registerListeners() {
+    touchListener = eng::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    keyListener = eng::EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [this](eng::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keyListener, this);
+}
+
+void GameFrame::fitToScreen() { setScale(mrXscale, mrYscale); }
+
+eng::Vec2 GameFrame::toLayer(eng::Touch* touch) const {
+    return convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+bool GameFrame::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    touchPoint = toLayer(touch);
+    return true;
+}
+
+void GameFrame::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = toLayer(touch); }
+
+void GameFrame::onTouchEnded(eng::Touch* touch, eng::Event*) { touchPoint = toLayer(touch); }
+
+void GameFrame::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {
+    if (keyCode == eng::KeyCode::KEY_BACK) goBackToLoading();
+}
+
+void GameFrame::goBackToLoading() {
+    eng::AudioEngine::stopAllEffects();
+    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    eng::Director::getInstance()->replaceScene(Loading_Screen::createScene());
+}
+
+void GameFrame::setTouchOn() {
+    if (touchListener) touchListener->setEnabled(true);
+}
+
+void GameFrame::setTouchOff() {
+    if (touchListener) touchListener->setEnabled(false);
+}
+
+bool GameFrame::isLocked() const { return Phone_Body && Phone_Body->getNumberOfRunningActions() > 0; }
+
+void GameFrame::lockInput(float seconds) {
+    if (Phone_Body) Phone_Body->runAction(eng::DelayTime::create(seconds));
+}
+
+bool GameFrame::tapBackButton(const std::function<void()>& extraSteps, BackButtonLeads leads) {
+    if (!Back_Btn || !Back_Btn->getBoundingBox().containsPoint(touchPoint)) return false;
+    if (Back_Btn->getNumberOfRunningActions() > 0) return false;  // its pulse is the debounce
+    if (extraSteps) extraSteps();
+    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    Back_Btn->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.f)}));
+    if (leads == BackButtonLeads::HostDialog)
+        AppDelegate::OpenKeyBackDialog();
+    else
+        eng::Director::getInstance()->replaceScene(
+            eng::TransitionFade::create(0.3f, LevelScreen::createScene(), eng::Color3B::WHITE));
+    return true;
+}
+
+eng::Sprite* GameFrame::addHintHand(const eng::Vec2& position) {
+    eng::Sprite* hand = eng::Sprite::create("Ind_Hand.png");
+    hand->setPosition(position);
+    hand->setVisible(false);
+    addChild(hand, 10);
+    return hand;
+}
+
+void GameFrame::runHintTap(eng::Sprite* hand) {
+    hand->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(1.5f), eng::Show::create(),
+         eng::Repeat::create(eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.0f, 0.9f),
+                                                    eng::ScaleTo::create(0.2f, 1.0f, 1.0f)}),
+                             4294967295u)}));
+}
+
+void GameFrame::addWinGlow(const std::string& file) {
+    Win_Glow = eng::Sprite::create(file);
+    Win_Glow->setPosition(kCentre);
+    Win_Glow->setOpacity(0);
+    addChild(Win_Glow, 3);
+}
+
+void GameFrame::FullScreen(int) {
+    if (fullScreenLocksInput) lockInput(3.5f);
+    eng::AudioEngine::playEffect("effect_clap.mp3", false, 1.f, 0.f, 1.f);
+    eng::AudioEngine::playEffect("Odd_One_Out_Particle.mp3", false, 1.f, 0.f, 1.f);
+    lockInput(3.5f);
+    eng::ParticleSystem* confetti = eng::ParticleSystem::create("FullScreen.plist");
+    confetti->setPosition(kCentre);
+    addChild(confetti, 3);
+}
+
+void GameFrame::ViewDone() {
+    lockInput(kViewDoneLock);
+    if (Win_Glow) {
+        eng::Sprite* glow = Win_Glow;
+        Win_Glow->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(5.6f), eng::FadeTo::create(0.25f, 255), eng::DelayTime::create(0.25f),
+             eng::FadeTo::create(0.25f, 80), eng::Hide::create(),
+             eng::CallFunc::create([glow] { glow->setOpacity(0); }), eng::Show::create()}));
+    }
+    eng::Sprite* dim = eng::Sprite::create("Black_Image.png");
+    dim->setPosition(kCentre);
+    dim->setOpacity(0);
+    addChild(dim, 3);
+    dim->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeTo::create(0.3f, 180),
+                                          eng::DelayTime::create(4.3f), eng::Hide::create()}));
+    if (Phone_Body)
+        Phone_Body->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(1.2f), eng::CallFunc::create([this] { FullScreen(85); })}));
+    scheduleOnce(
+        [this](float) {
+            if (nextPuzzle) nextPuzzle();
+        },
+        "GameFrame.nextPuzzle", kNextPuzzleDelay);
+}

@@ -1,0 +1,57 @@
+#include "Classes/GameTable.h"
+
+#include "Classes/LevelScreen.h"
+#include "Classes/Loading_Screen.h"
+#include "Classes/MainScreen.h"
+#include "Classes/Setting_panel.h"
+
+// A game issue adds its include above and its factory in its row below.
+const std::vector<GameEntry>& GameTable::games() {
+    static const std::vector<GameEntry> table = {
+        {1, "Calling_Screen", nullptr},
+        {2, "AlphabetViwe", nullptr},
+        {3, "DrawingView", nullptr},
+        {4, "BalloonView", nullptr},
+        {5, "Color_Sort", nullptr},
+        {6, "Shape_View", nullptr},
+        {7, "Card_Memory", nullptr},
+        {8, "Color_Blast", nullptr},
+        {9, "Chatting", nullptr},
+        {10, "Tracing", nullptr},
+        {11, "Musical_View", nullptr},
+        {12, "Egg_View", nullptr},
+        {13, "OddOneOut", nullptr},
+        {14, "Fire_Crackers", nullptr},
+        {15, "Pop_It_Play", nullptr},
+        {16, "FindShape", nullptr},
+        {17, "Vehicle_Run", nullptr},
+        {18, "Hit_Insect", nullptr},
+        {19, "Car_Run", nullptr},
+        {20, "Maths_View", nullptr},
+        {21, "Comper_View", nullptr},
+        {22, "Animal_Jump", nullptr},
+        {23, "Fruit_Cut", nullptr},
+    };
+    return table;
+}
+
+const GameEntry* GameTable::find(int number) {
+    if (number < 1 || number > kGameCount) return nullptr;
+    return &games()[static_cast<size_t>(number - 1)];
+}
+
+eng::Scene* GameTable::createGame(int number) {
+    const GameEntry* entry = find(number);
+    if (!entry || !entry->factory) return nullptr;
+    return entry->factory();
+}
+
+void GameTable::registerScenes() {
+    eng::SceneRegistry& registry = eng::SceneRegistry::instance();
+    registry.add("MainScreen", &MainScreen::createScene);
+    registry.add("Loading_Screen", &Loading_Screen::createScene);
+    registry.add("LevelScreen", &LevelScreen::createScene);
+    registry.add("Setting_panel", &Setting_panel::createScene);
+    for (const GameEntry& entry : games())
+        if (entry.factory) registry.add(entry.sceneClass, entry.factory);
+}

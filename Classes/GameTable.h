@@ -1,0 +1,29 @@
+// The one table of the picker's games: number 1..23 -> scene class and factory. A game that is
+// not built yet has no factory; opening it changes nothing.
+#pragma once
+#include <vector>
+
+#include "engine/SceneRegistry.h"
+
+namespace eng {
+class Scene;
+}
+
+struct GameEntry {
+    int number;
+    const char* sceneClass;
+    eng::SceneRegistry::Factory factory;  // empty until the game exists
+};
+
+class GameTable {
+public:
+    static constexpr int kGameCount = 23;
+    // All 23 games, in number order.
+    static const std::vector<GameEntry>& games();
+    // The entry of game `number`, or null outside 1..23.
+    static const GameEntry* find(int number);
+    // A new scene of game `number`, or null when it is outside 1..23 or not built yet.
+    static eng::Scene* createGame(int number);
+    // Makes every existing scene class (shell screens and built games) known by name.
+    static void registerScenes();
+};

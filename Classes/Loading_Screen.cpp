@@ -1,0 +1,84 @@
+#include "Classes/Loading_Screen.h"
+
+#include "Classes/GameGlobals.h"
+#include "Classes/GameRandom.h"
+#include "Classes/LevelScreen.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/MoveBy.h"
+#include "engine/SceneFactory.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/Trace.h"
+
+namespace {
+const eng::Vec2 kCloudPos[4] = {{800, 1100}, {600, 1000}, {340, 760}, {200, 800}};
+}
+
+eng::Scene* Loading_Screen::createScene() { return eng::createLayerScene<Loading_Screen>(); }
+
+bool Loading_Screen::init() {
+    if (!eng::Layer::init()) return false;
+
+    if (isBgChang) {
+        isBgChang = false;
+        eng::AudioEngine::playBackgroundMusic("BG_Music.mp3", true);
+    }
+
+    _background = eng::Sprite::create("Main_bg.png");
+    _background->setPosition(320, 568);
+    addChild(_background, 0);
+    for (int i = 0; i < 4; ++i) {
+        _clouds[i] = eng::Sprite::create("Loading_cloud.png");
+        _clouds[i]->setPosition(kCloudPos[i]);
+        _clouds[i]->setScale(GameRandom::between(0.7f, 1.0f));
+        addChild(_clouds[i], 0);
+    }
+    eng::Sprite* loading = eng::Sprite::create("Loading.png");
+    loading->setPosition(320, 568);
+    addChild(loading, 0);
+
+    for (eng::Sprite* cloud : _clouds) cloud->runAction(eng::MoveBy::create(8.f, eng::Vec2(-400, -50)));
+
+    scheduleOnce(&Loading_Screen::GoBack, kShowTime);
+
+    _touchListener = eng::EventListenerTouchOneByOne::create();
+    _touchListener->setSwallowTouches(true);
+    _touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    _touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    _touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(_touchListener, this);
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](eng::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keys, this);
+
+    setScale(mrXscale, mrYscale);
+    return true;
+}
+
+void Loading_Screen::GoBack(float) { eng::Director::getInstance()->replaceScene(LevelScreen::createScene()); }
+
+eng::Vec2 Loading_Screen::toLayer(eng::Touch* touch) const {
+    return convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+bool Loading_Screen::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    _touchPoint = toLayer(touch);
+    return true;
+}
+
+void Loading_Screen::onTouchMoved(eng::Touch* touch, eng::Event*) { _touchPoint = toLayer(touch); }
+
+void Loading_Screen::onTouchEnded(eng::Touch* touch, eng::Event*) {
+    _touchPoint = toLayer(touch);
+    eng::log("Vec2(%0.2f,%0.2f)", _touchPoint.x, _touchPoint.y);
+}
+
+void Loading_Screen::onKeyReleased(eng::KeyCode, eng::Event*) {}
+
+void Loading_Screen::setTouchOn() { _touchListener->setEnabled(true); }
+
+void Loading_Screen::setTouchOff() { _touchListener->setEnabled(false); }

@@ -1,0 +1,264 @@
+#include "Classes/MainScreen.h"
+
+#include <cstdio>
+
+#include "Classes/AppDelegate.h"
+#include "Classes/GameGlobals.h"
+#include "Classes/GameRandom.h"
+#include "Classes/LevelScreen.h"
+#include "Classes/Loading_Screen.h"
+#include "Classes/TimedSoundAction.h"
+#include "engine/AudioEngine.h"
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/Director.h"
+#include "engine/EaseBackIn.h"
+#include "engine/EaseBackOut.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/JumpTo.h"
+#include "engine/MoveBy.h"
+#include "engine/Repeat.h"
+#include "engine/RotateBy.h"
+#include "engine/ScaleTo.h"
+#include "engine/SceneFactory.h"
+#include "engine/Sequence.h"
+#include "engine/Show.h"
+#include "engine/Spawn.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/Trace.h"
+#include "engine/TransitionFade.h"
+
+namespace {
+constexpr unsigned kEndless = 4294967295u;
+
+const eng::Vec2 kObjectPos[MainScreen::kObjectCount] = {
+    {13.86f, 1108.56f}, {-57.86f, 535.75f}, {360.43f, 1094.12f}, {657.91f, 0.48f}, {-43.42f, 0.48f},
+    {702.19f, 477.5f},  {654.06f, 1033.95f}, {607.37f, 271.96f},  {13.38f, 251.27f}, {519.28f, 552.11f},
+    {168.37f, 62.57f},  {52.37f, 0},         {439.86f, 11.55f},   {311.33f, 2.89f},  {100.02f, 435.14f}};
+
+// The three words' letters in order (index 0..17), with their picture and place on the stroke.
+struct Letter {
+    int word, number;
+    eng::Vec2 pos;
+};
+const Letter kLetters[MainScreen::kLetterCount] = {
+    {1, 1, {88.29f, 306.54f}},  {1, 2, {183.29f, 339.75f}}, {1, 3, {254.53f, 379.22f}},
+    {1, 4, {310.94f, 333.98f}}, {1, 5, {384.56f, 341.2f}},  {1, 6, {458.78f, 344.09f}},
+    {1, 7, {530.62f, 335.9f}},  {1, 8, {592.97f, 303.17f}}, {1, 9, {28.32f, 413.4f}},
+    {2, 1, {213.57f, 215.56f}}, {2, 2, {315.1f, 230.97f}},  {2, 3, {410.09f, 224.71f}},
+    {2, 4, {492.62f, 215.08f}}, {3, 1, {174.97f, 100.52f}}, {3, 2, {268.19f, 123.14f}},
+    {3, 3, {349.53f, 132.29f}}, {3, 4, {428.5f, 122.66f}},  {3, 5, {508.06f, 107.74f}}};
+
+eng::FiniteTimeAction* pressPulse() {
+    return eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.f)});
+}
+
+void playEffect(const char* file) { eng::AudioEngine::playEffect(file, false, 1.f, 0.f, 1.f); }
+
+eng::Sprite* centredChild(eng::Sprite* parent, const char* file, int z) {
+    eng::Sprite* child = eng::Sprite::create(file);
+    const eng::Size& size = parent->getContentSize();
+    child->setPosition(size.width / 2, size.height / 2);
+    parent->addChild(child, z);
+    return child;
+}
+}  // namespace
+
+eng::Scene* MainScreen::createScene() { return eng::createLayerScene<MainScreen>(); }
+
+bool MainScreen::init() {
+    if (!eng::Layer::init()) return false;
+
+    _background = eng::Sprite::create("Main_bg.png");
+    _background->setPosition(320, 568);
+    addChild(_background, 0);
+    playEffect("Titel.mp3");
+    isMainScreen = true;
+
+    char file[32];
+    for (int k = 0; k < kObjectCount; ++k) {
+        std::snprintf(file, sizeof file, "Main_Obj%d.png", k + 1);
+        _objects[k] = eng::Sprite::create(file);
+        _objects[k]->setPosition(kObjectPos[k]);
+        addChild(_objects[k], 0);
+    }
+
+    _titleStroke = eng::Sprite::create("Title_Stroke.png");
+    _titleStroke->setPosition(321.35f, 782.2f);
+    _titleStroke->setScale(0);
+    addChild(_titleStroke, 0);
+    _titleStroke->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.6f, 0.8f)));
+    centredChild(_titleStroke, "Title_Shadow.png", -1);
+
+    int indexInWord = 0;
+    for (int i = 0; i < kLetterCount; ++i) {
+        const Letter& l = kLetters[i];
+        if (i > 0 && kLetters[i - 1].word != l.word) indexInWord = 0;
+        std::snprintf(file, sizeof file, "Title%d_%d.png", l.word, l.number);
+        eng::Sprite* letter = eng::Sprite::create(file);
+        letter->setPosition(l.pos);
+        letter->setVisible(false);
+        _titleStroke->addChild(letter, 0);
+        _letters[i] = letter;
+        // The three words pop in together, one letter every 0.1 s.
+        letter->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(0.6f + 0.1f * indexInWord), eng::Show::create(),
+             eng::CallFunc::create([letter] { letter->setScale(1.15f); }),
+             eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f))}));
+        ++indexInWord;
+    }
+    _titleStroke->runAction(eng::DelayTime::create(1.1f));  // busy during the opening
+
+    for (int i = 0; i < kLetterCount; ++i) {
+        _letterHomes[i] = _letters[i]->getPosition();
+        float firstDelay = GameRandom::between(0.2f, 0.8f);
+        float pause = GameRandom::between(0.2f, 0.4f);
+        auto wobble = eng::Sequence::create({eng::RotateBy::create(0.2f, -5), eng::RotateBy::create(0.2f, 5),
+                                             eng::RotateBy::create(0.2f, 5), eng::RotateBy::create(0.2f, -5),
+                                             eng::DelayTime::create(pause)});
+        _letters[i]->runAction(
+            eng::Sequence::create({eng::DelayTime::create(firstDelay), eng::Repeat::create(wobble, kEndless)}));
+    }
+
+    _playButton = eng::Sprite::create("Main_play.png");
+    _playButton->setPosition(324.2f, 381.8f);
+    _playButton->setScale(1.2f);
+    _playButton->setVisible(false);
+    addChild(_playButton, 0);
+    centredChild(_playButton, "Play_Shadow.png", -1);
+    _playButton->runAction(eng::Sequence::create({eng::DelayTime::create(0.6f), eng::Show::create(),
+                                                  eng::EaseBackIn::create(eng::ScaleTo::create(0.5f, 1.f))}));
+    _playButton->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::DelayTime::create(0.6f), eng::EaseBackIn::create(eng::ScaleTo::create(0.3f, 0.8f)),
+                               eng::ScaleTo::create(0.3f, 1.f), eng::DelayTime::create(0.6f)}),
+        kEndless));
+
+    _soundButton = eng::Sprite::create(isSoundOnOff ? "Sound_Off.png" : "Sound_Btn.png");
+    _soundButton->setPosition(527.46f, 180.99f);
+    _soundButton->setScale(0);
+    addChild(_soundButton, 0);
+    applySoundState();
+    _soundButton->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.6f), eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1.f))}));
+
+    schedule(&MainScreen::Object_Move, 0.8f);
+
+    _touchListener = eng::EventListenerTouchOneByOne::create();
+    _touchListener->setSwallowTouches(true);
+    _touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
+    _touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
+    _touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(_touchListener, this);
+    auto* keys = eng::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](eng::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
+    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keys, this);
+
+    setScale(mrXscale, mrYscale);
+    return true;
+}
+
+void MainScreen::applySoundState() {
+    if (isSoundOnOff) {
+        eng::AudioEngine::setBackgroundMusicVolume(0.001f);
+        eng::AudioEngine::setEffectsVolume(0.001f);
+        _soundButton->setTexture("Sound_Off.png");
+    } else {
+        eng::AudioEngine::setBackgroundMusicVolume(0.055f);
+        eng::AudioEngine::setEffectsVolume(1.0f);
+        _soundButton->setTexture("Sound_Btn.png");
+    }
+}
+
+void MainScreen::Object_Move(float) {
+    eng::Sprite* object = _objects[GameRandom::mod(kObjectCount)];
+    object->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(GameRandom::between(0.2f, 0.5f)), eng::MoveBy::create(0.2f, eng::Vec2(-5, 5)),
+         eng::MoveBy::create(0.2f, eng::Vec2(5, -5)), eng::MoveBy::create(0.2f, eng::Vec2(5, -5)),
+         eng::MoveBy::create(0.2f, eng::Vec2(-5, 5))}));
+}
+
+eng::Vec2 MainScreen::toLayer(eng::Touch* touch) const {
+    return convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+bool MainScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
+    _touchPoint = toLayer(touch);
+    if (_background->getNumberOfRunningActions() > 0) return false;  // leaving: play input lock
+
+    if (_playButton->getBoundingBox().containsPoint(_touchPoint)) {
+        eng::AudioEngine::stopAllEffects();
+        playEffect("Btn_tap.mp3");
+        _playButton->stopAllActions();
+        _playButton->setScale(1);
+        _playButton->runAction(pressPulse());
+        _background->runAction(eng::DelayTime::create(1.0f));
+        scheduleOnce(&MainScreen::GoToPlay, 0.4f);
+    } else if (_titleStroke->getBoundingBox().containsPoint(_touchPoint) &&
+               _titleStroke->getNumberOfRunningActions() == 0) {
+        replayTitle();
+    } else if (_soundButton->getBoundingBox().containsPoint(_touchPoint) &&
+               _soundButton->getNumberOfRunningActions() == 0) {
+        toggleSound();
+    }
+    return true;
+}
+
+void MainScreen::replayTitle() {
+    playEffect("Titel.mp3");
+    _titleStroke->stopAllActions();
+    _titleStroke->setScale(0);
+    _titleStroke->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.6f, 0.8f)));
+    for (int k = 0; k < kLetterCount; ++k) {
+        float t = 0.2f + 0.05f * k;
+        eng::Sprite* letter = _letters[k];
+        letter->setVisible(false);
+        letter->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(t), eng::CallFunc::create([letter] { letter->setScale(1.15f); }),
+             eng::Show::create(),
+             eng::Spawn::create({eng::ScaleTo::create(0.2f, 1.f), eng::JumpTo::create(0.2f, _letterHomes[k], 30, 1)})}));
+        _titleStroke->runAction(eng::DelayTime::create(t));
+        letter->runAction(eng::Sequence::create({eng::DelayTime::create(t), TimedSoundAction::create("tap.mp3", 0.24)}));
+    }
+}
+
+void MainScreen::toggleSound() {
+    _soundButton->runAction(pressPulse());
+    // Starts before the volumes change, so an unmute tap sounds at the muted volume.
+    playEffect("Btn_tap.mp3");
+    isSoundOnOff = !isSoundOnOff;
+    applySoundState();
+}
+
+void MainScreen::onTouchMoved(eng::Touch* touch, eng::Event*) { _touchPoint = toLayer(touch); }
+
+void MainScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
+    _touchPoint = toLayer(touch);
+    const eng::Vec2& p = _titleStroke->getPosition();
+    eng::log("Bg_Item_Pos[%d]=Vec2(%0.2f,%0.2f);", _logCounter, p.x, p.y);
+    ++_logCounter;
+}
+
+void MainScreen::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {
+    if (keyCode != eng::KeyCode::KEY_BACK) return;
+    eng::AudioEngine::stopAllEffects();
+    playEffect("Btn_tap.mp3");
+    AppDelegate::ExitPopUp();
+}
+
+void MainScreen::GoToPlay(float) {
+    eng::Scene* next;
+    if (isLoading) {
+        next = LevelScreen::createScene();
+    } else {
+        isLoading = true;
+        next = Loading_Screen::createScene();
+    }
+    eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.3f, next, eng::Color3B::WHITE));
+}
+
+void MainScreen::setTouchOn() { _touchListener->setEnabled(true); }
+
+void MainScreen::setTouchOff() { _touchListener->setEnabled(false); }

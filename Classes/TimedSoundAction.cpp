@@ -1,0 +1,28 @@
+#include "Classes/TimedSoundAction.h"
+
+#include "engine/AudioEngine.h"
+
+TimedSoundAction* TimedSoundAction::create(const std::string& fileName, double duration) {
+    return eng::makeAutoreleased<TimedSoundAction>(fileName, duration);
+}
+
+bool TimedSoundAction::init(const std::string& fileName, double duration) {
+    if (!initWithDuration(static_cast<float>(duration))) return false;
+    _fileName = fileName;
+    return true;
+}
+
+void TimedSoundAction::startWithTarget(eng::Node* target) {
+    eng::ActionInterval::startWithTarget(target);
+    _effectId = eng::AudioEngine::playEffect(_fileName, false, 1.f, 0.f, 1.f);
+}
+
+void TimedSoundAction::stop() {
+    eng::ActionInterval::stop();
+    // Harmless when the effect has already ended by itself.
+    eng::AudioEngine::stopEffect(_effectId);
+}
+
+TimedSoundAction* TimedSoundAction::clone() const { return create(_fileName, getDuration()); }
+
+TimedSoundAction* TimedSoundAction::reverse() const { return create(_fileName, getDuration()); }

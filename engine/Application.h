@@ -1,0 +1,17 @@
+// The one application object: the engine calls its launch and background/foreground hooks.
+#pragma once
+
+namespace eng {
+
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    static Application* getInstance();
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+}  // namespace eng

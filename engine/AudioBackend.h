@@ -1,0 +1,28 @@
+// What a sound backend must do. Volumes are 0..1. Ids come from the facade.
+#pragma once
+#include <string>
+
+namespace eng {
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void playMusic(const std::string& path, const std::string& name, bool loop) = 0;
+    virtual void stopMusic() = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual bool isMusicPlaying() = 0;
+    virtual void setMusicVolume(float v) = 0;
+    virtual void preloadEffect(const std::string& path, const std::string& name) = 0;
+    virtual void playEffect(unsigned id, const std::string& path, const std::string& name, bool loop,
+                            float pitch, float pan, float gain) = 0;
+    virtual void stopEffect(unsigned id) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void setEffectsVolume(float v) = 0;
+    virtual bool isEffectPlaying(unsigned id) = 0;
+    virtual void update(float dt) { (void)dt; }
+};
+
+}  // namespace eng

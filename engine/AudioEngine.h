@@ -1,0 +1,44 @@
+// One background music track plus sound effects. The facade reports every call as an "audio"
+// trace event and forwards it to a backend: SDL2_mixer for real play, or the recording backend
+// for headless runs (which still opens and decodes every file so a broken one is reported).
+#pragma once
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class AudioBackend;
+
+class AudioEngine {
+public:
+    // Takes ownership; null restores the recording backend.
+    static void setBackend(std::unique_ptr<AudioBackend> backend);
+    static AudioBackend* getBackend();
+
+    static void playBackgroundMusic(const std::string& file, bool loop = true);
+    static void stopBackgroundMusic();
+    static void pauseBackgroundMusic();
+    static void resumeBackgroundMusic();
+    static bool isBackgroundMusicPlaying();
+    static void setBackgroundMusicVolume(float v);
+    static float getBackgroundMusicVolume();
+
+    static void preloadEffect(const std::string& file);
+    // A fresh id (never 0) for every play, even when the file cannot be played.
+    static unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f,
+                               float pan = 0.f, float gain = 1.f);
+    // Harmless for an id that has ended or never existed.
+    static void stopEffect(unsigned id);
+    static void stopAllEffects();
+    static void pauseAllEffects();
+    static void resumeAllEffects();
+    static void setEffectsVolume(float v);
+    static float getEffectsVolume();
+    static bool isEffectPlaying(unsigned id);
+
+    // Advances backend time (the recording backend ends effects by their decoded length).
+    static void update(float dt);
+    static void end();
+};
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "engine/DelayTime.h"
+
+namespace eng {
+
+DelayTime* DelayTime::create(float duration) { return makeAutoreleased<DelayTime>(duration); }
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#include "engine/EventListenerKeyboard.h"
+
+namespace eng {
+
+EventListenerKeyboard* EventListenerKeyboard::create() { return makeAutoreleased<EventListenerKeyboard>(); }
+
+}  // namespace eng

@@ -1,0 +1,205 @@
+#include "host/DesktopHost.h"
+
+#include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <map>
+
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/HostBridge.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/SdlGLView.h"
+#include "engine/SdlMixerAudioBackend.h"
+#include "engine/Touch.h"
+#include "engine/Trace.h"
+#include "host/GameHooks.h"
+#include "host/HostDialog.h"
+
+namespace host {
+
+namespace {
+bool isDir(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+std::string defaultAssetRoot(const char* argv0) {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    std::string exe = n > 0 ? std::string(buf, size_t(n)) : std::string(argv0 ? argv0 : "");
+    std::string dir = exe.substr(0, exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/'));
+    for (const std::string& c : {dir + "/assets", dir + "/../assets", std::string("assets")})
+        if (isDir(c)) return c;
+    return "assets";
+}
+
+int runDesktop(const HarnessOptions& opt, bool screenSet) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "toyphone: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    int w = opt.screenWidth, h = opt.screenHeight;
+    SDL_DisplayMode dm;
+    if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0) {
+        // Fit the desktop: 90% of its height with the device's aspect.
+        int maxH = dm.h * 9 / 10, maxW = dm.w * 9 / 10;
+        if (!screenSet) {
+            h = maxH;
+            w = h * 640 / 1136;
+        }
+        if (h > maxH || w > maxW) {
+            double k = std::min(double(maxH) / h, double(maxW) / w);
+            w = int(w * k);
+            h = int(h * k);
+        }
+    }
+    eng::Random::seed(opt.seed);
+    eng::FileUtils::instance().setAssetRoot(opt.assetRoot);
+    std::string err;
+    eng::SdlGLView* view = eng::SdlGLView::create("Toy Phone", w, h, false, &err);
+    if (!view) {
+        std::fprintf(stderr, "toyphone: %s\n", err.c_str());
+        return 1;
+    }
+    eng::Director::getInstance()->setOpenGLView(view);
+    if (!eng::Renderer::instance().initGL()) {
+        std::fprintf(stderr, "toyphone: cannot set up the renderer\n");
+        return 1;
+    }
+    eng::AudioEngine::setBackend(std::make_unique<eng::SdlMixerAudioBackend>());
+
+    bool quit = false;
+    HostDialog dialog;
+    eng::Application* app = nullptr;
+    dialog.setOnAnswer([&](HostDialog::Kind kind, bool yes) {
+        if (!yes) return;
+        if (kind == HostDialog::Kind::Back) {
+            eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, true);
+            eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, false);
+        } else {
+            quit = true;
+        }
+    });
+    eng::HostBridge::registerStaticMethod("ToyPhoneHost", "OpenKeyBackDialog", "()V",
+                                          [&] { dialog.open(HostDialog::Kind::Back); });
+    eng::HostBridge::registerStaticMethod("ToyPhoneHost", "showExitDialog", "()V",
+                                          [&] { dialog.open(HostDialog::Kind::Exit); });
+    registerGameScenes();
+    app = onLibraryLoaded();
+    app->initGLContextAttrs();
+    app->applicationDidFinishLaunching();
+
+    std::map<SDL_FingerID, eng::Touch> fingers;
+    eng::Touch mouse;
+    bool mouseDown = false, background = false;
+    Uint64 last = SDL_GetPerformanceCounter();
+    auto goBackground = [&] {
+        if (!background) {
+            background = true;
+            app->applicationDidEnterBackground();
+        }
+    };
+    auto goForeground = [&] {
+        if (background) {
+            background = false;
+            app->applicationWillEnterForeground();
+        }
+    };
+    while (!quit) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            auto& disp = eng::EventDispatcher::instance();
+            switch (e.type) {
+                case SDL_QUIT: quit = true; break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    mouse = eng::Touch();
+                    mouse.setTouchInfo(0, float(e.button.x), float(e.button.y));
+                    mouseDown = true;
+                    disp.dispatchTouchBegan(&mouse);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (!mouseDown || e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    mouse.setTouchInfo(0, float(e.motion.x), float(e.motion.y));
+                    disp.dispatchTouchMoved(&mouse);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (!mouseDown || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    mouseDown = false;
+                    mouse.setTouchInfo(0, float(e.button.x), float(e.button.y));
+                    disp.dispatchTouchEnded(&mouse);
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    eng::Size fs = view->getFrameSize();
+                    float x = e.tfinger.x * fs.width, y = e.tfinger.y * fs.height;
+                    int id = 1 + int(e.tfinger.fingerId & 0xffff);
+                    if (e.type == SDL_FINGERDOWN) {
+                        fingers[e.tfinger.fingerId] = eng::Touch();
+                        fingers[e.tfinger.fingerId].setTouchInfo(id, x, y);
+                        disp.dispatchTouchBegan(&fingers[e.tfinger.fingerId]);
+                    } else if (fingers.count(e.tfinger.fingerId)) {
+                        eng::Touch& t = fingers[e.tfinger.fingerId];
+                        t.setTouchInfo(id, x, y);
+                        if (e.type == SDL_FINGERMOTION) {
+                            disp.dispatchTouchMoved(&t);
+                        } else {
+                            disp.dispatchTouchEnded(&t);
+                            fingers.erase(e.tfinger.fingerId);
+                        }
+                    }
+                    break;
+                }
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    SDL_Keycode k = e.key.keysym.sym;
+                    bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
+                    if (!back || e.key.repeat) break;
+                    if (dialog.isOpen()) {
+                        if (e.type == SDL_KEYUP) dialog.close();
+                        break;
+                    }
+                    disp.dispatchKey(eng::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
+                    break;
+                }
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                        goBackground();
+                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                        goForeground();
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                        int dw, dh;
+                        SDL_GL_GetDrawableSize(view->getWindow(), &dw, &dh);
+                        view->resize(dw, dh);
+                    }
+                    break;
+                default: break;
+            }
+        }
+        Uint64 nowC = SDL_GetPerformanceCounter();
+        double dt = double(nowC - last) / double(SDL_GetPerformanceFrequency());
+        last = nowC;
+        if (dt > 0.1) dt = 0.1;  // a stall (debugger, suspend) must not jump the game ahead
+        if (background) {
+            SDL_Delay(50);
+            continue;
+        }
+        eng::Director::getInstance()->mainLoop(float(dt));
+    }
+    eng::AudioEngine::end();
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,14 @@
+// The desktop window host: SDL main loop, mouse and touchscreen as touches, the back key,
+// minimise/focus as background/foreground, and the host dialogs.
+#pragma once
+#include <string>
+
+#include "host/Harness.h"
+
+namespace host {
+
+// The built assets folder next to the program's build folder, or ./assets.
+std::string defaultAssetRoot(const char* argv0);
+int runDesktop(const HarnessOptions& options, bool screenSet);
+
+}  // namespace host

@@ -1,0 +1,391 @@
+#include "host/Harness.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/HostBridge.h"
+#include "engine/Image.h"
+#include "engine/LocalClock.h"
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SceneRegistry.h"
+#include "engine/SdlGLView.h"
+#include "engine/Touch.h"
+#include "engine/Trace.h"
+#include "engine/TransitionFade.h"
+#include "host/GameHooks.h"
+#include "host/HostDialog.h"
+
+namespace host {
+
+namespace {
+constexpr float kFrame = 1.f / 60;
+
+std::string fmt3(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", v);
+    return buf;
+}
+std::string fmt2(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    if (std::string(buf) == "-0.00") return "0.00";
+    return buf;
+}
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = size_t(std::ceil(p * double(v.size()))) ;
+    if (i > 0) --i;
+    return v[std::min(i, v.size() - 1)];
+}
+}  // namespace
+
+struct Harness::Impl {
+    Harness* self;
+    HarnessOptions opt;
+    OutputSink sink;
+    eng::SdlGLView* view = nullptr;
+    eng::Application* app = nullptr;
+    uint64_t frame = 0;
+    eng::Touch touch;
+    bool touchDown = false;
+    bool inBackground = false;
+    bool exitRequested = false;
+    HostDialog dialog;
+    std::vector<double> updateMs, drawMs;
+
+    double now() const { return double(frame) / 60.0; }
+
+    void emit(std::string_view kind, std::string_view detail) {
+        std::string line = fmt3(now());
+        line += ' ';
+        line.append(kind);
+        if (!detail.empty()) {
+            line += ' ';
+            line.append(detail);
+        }
+        self->_output.push_back(line);
+        if (sink) sink(line);
+    }
+
+    eng::Vec2 toPixels(float x, float y) const {
+        // Design units (origin bottom-left) to device pixels (origin top-left) through the fit.
+        eng::Size fs = view->getFrameSize();
+        return eng::Vec2(x * fs.width / 640.f, fs.height - y * fs.height / 1136.f);
+    }
+
+    void step() {
+        auto t0 = std::chrono::steady_clock::now();
+        eng::Director* d = eng::Director::getInstance();
+        if (!inBackground) {
+            d->updateFrame(kFrame);
+            auto t1 = std::chrono::steady_clock::now();
+            d->drawFrame();
+            auto t2 = std::chrono::steady_clock::now();
+            if (opt.stats) {
+                updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+            }
+        }
+        ++frame;
+    }
+};
+
+Harness::Harness(const HarnessOptions& options, OutputSink sink) : _impl(std::make_unique<Impl>()) {
+    _impl->self = this;
+    _impl->opt = options;
+    _impl->sink = std::move(sink);
+}
+
+Harness::~Harness() {
+    eng::Trace::resetSink();
+    eng::HostBridge::clear();
+}
+
+double Harness::time() const { return _impl->now(); }
+
+bool Harness::start(std::string* error) {
+    Impl& m = *_impl;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    eng::Trace::setSink([&m](std::string_view kind, std::string_view detail) { m.emit(kind, detail); });
+    eng::Random::seed(m.opt.seed);
+    if (!m.opt.assetRoot.empty()) eng::FileUtils::instance().setAssetRoot(m.opt.assetRoot);
+    eng::Director* d = eng::Director::getInstance();
+    if (!d->getOpenGLView()) {
+        std::string why;
+        m.view = eng::SdlGLView::create("toyphone", m.opt.screenWidth, m.opt.screenHeight, true, &why);
+        if (!m.view) {
+            if (error) *error = why;
+            return false;
+        }
+        d->setOpenGLView(m.view);
+        m.view->release();
+        if (!eng::Renderer::instance().initGL()) {
+            if (error) *error = "cannot set up the renderer";
+            return false;
+        }
+    } else {
+        m.view = static_cast<eng::SdlGLView*>(d->getOpenGLView());
+        m.view->resize(m.opt.screenWidth, m.opt.screenHeight);
+    }
+    eng::HostBridge::registerStaticMethod("ToyPhoneHost", "OpenKeyBackDialog", "()V", [&m] {
+        m.emit("host", "OpenKeyBackDialog");
+        m.dialog.open(HostDialog::Kind::Back);
+    });
+    eng::HostBridge::registerStaticMethod("ToyPhoneHost", "showExitDialog", "()V", [&m] {
+        m.emit("host", "showExitDialog");
+        m.dialog.open(HostDialog::Kind::Exit);
+    });
+    registerGameScenes();
+    if (m.opt.launchGame) {
+        m.app = onLibraryLoaded();
+        m.app->initGLContextAttrs();
+        m.app->applicationDidFinishLaunching();
+    }
+    return true;
+}
+
+void Harness::frames(int n) {
+    for (int i = 0; i < n && !_impl->exitRequested; ++i) _impl->step();
+}
+
+void Harness::touchDown(float x, float y) {
+    Impl& m = *_impl;
+    if (m.dialog.isOpen()) return;
+    auto p = m.toPixels(x, y);
+    m.touch = eng::Touch();
+    m.touch.setTouchInfo(0, p.x, p.y);
+    m.touchDown = true;
+    eng::EventDispatcher::instance().dispatchTouchBegan(&m.touch);
+}
+
+void Harness::touchMove(float x, float y) {
+    Impl& m = *_impl;
+    if (!m.touchDown) return;
+    auto p = m.toPixels(x, y);
+    m.touch.setTouchInfo(0, p.x, p.y);
+    eng::EventDispatcher::instance().dispatchTouchMoved(&m.touch);
+}
+
+void Harness::touchUp(float x, float y) {
+    Impl& m = *_impl;
+    if (!m.touchDown) return;
+    auto p = m.toPixels(x, y);
+    m.touch.setTouchInfo(0, p.x, p.y);
+    m.touchDown = false;
+    eng::EventDispatcher::instance().dispatchTouchEnded(&m.touch);
+}
+
+namespace {
+void dumpNode(Harness::Impl& m, eng::Node* n, int depth) {
+    char buf[640];
+    std::string text = n->getDescriptionText();
+    std::string indent(size_t(depth) * 2, ' ');
+    eng::Size sz = n->getContentSize();
+    std::snprintf(buf, sizeof buf,
+                  "%s%s \"%s\" tag=%d pos=(%s,%s) anchor=(%s,%s) scale=(%s,%s) rot=%s opacity=%d "
+                  "color=(%d,%d,%d) visible=%d z=%d actions=%zu size=(%s,%s)",
+                  indent.c_str(), n->getDescriptionType(), text.c_str(), n->getTag(), fmt2(n->getPositionX()).c_str(),
+                  fmt2(n->getPositionY()).c_str(), fmt2(n->getAnchorPoint().x).c_str(),
+                  fmt2(n->getAnchorPoint().y).c_str(), fmt2(n->getScaleX()).c_str(), fmt2(n->getScaleY()).c_str(),
+                  fmt2(n->getRotation()).c_str(), int(n->getOpacity()), n->getColor().r, n->getColor().g,
+                  n->getColor().b, n->isVisible() ? 1 : 0, n->getLocalZOrder(), n->getNumberOfRunningActions(),
+                  fmt2(sz.width).c_str(), fmt2(sz.height).c_str());
+    m.emit("dump", buf);
+    n->sortAllChildren();
+    for (eng::Node* c : n->getChildren()) dumpNode(m, c, depth + 1);
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+bool parseInt(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+}  // namespace
+
+bool Harness::runLine(const std::string& rawLine, int lineNumber, std::string* error) {
+    Impl& m = *_impl;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = "line " + std::to_string(lineNumber) + ": " + what;
+        return false;
+    };
+    std::string line = rawLine;
+    size_t hash = line.find('#');
+    std::string cmd;
+    std::istringstream in(line);
+    in >> cmd;
+    if (cmd == "echo") {
+        size_t p = line.find("echo") + 4;
+        while (p < line.size() && line[p] == ' ') ++p;
+        m.emit("echo", line.substr(p));
+        return true;
+    }
+    if (hash != std::string::npos) {
+        line = line.substr(0, hash);
+        in = std::istringstream(line);
+        cmd.clear();
+        in >> cmd;
+    }
+    if (cmd.empty()) return true;
+    std::vector<std::string> args;
+    for (std::string a; in >> a;) args.push_back(a);
+    auto need = [&](size_t n) { return args.size() == n; };
+    std::vector<float> f(args.size());
+    auto floats = [&]() {
+        for (size_t i = 0; i < args.size(); ++i)
+            if (!parseFloat(args[i], f[i])) return false;
+        return true;
+    };
+
+    if (cmd == "wait") {
+        if (!need(1) || !floats() || f[0] < 0) return fail("wait needs a time in seconds, e.g. wait 1.5");
+        frames(int(std::lround(double(f[0]) * 60.0)));
+    } else if (cmd == "frames") {
+        long n;
+        if (!need(1) || !parseInt(args[0], n) || n < 0) return fail("frames needs a whole number of frames");
+        frames(int(n));
+    } else if (cmd == "tap") {
+        if (!need(2) || !floats()) return fail("tap needs X Y");
+        touchDown(f[0], f[1]);
+        frames(1);
+        touchUp(f[0], f[1]);
+    } else if (cmd == "down" || cmd == "move" || cmd == "up") {
+        if (!need(2) || !floats()) return fail(cmd + " needs X Y");
+        if (cmd == "down") touchDown(f[0], f[1]);
+        if (cmd == "move") touchMove(f[0], f[1]);
+        if (cmd == "up") touchUp(f[0], f[1]);
+    } else if (cmd == "drag") {
+        if (!need(5) || !floats() || f[4] < 0) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
+        int n = std::max(1, int(std::lround(double(f[4]) * 60.0)));
+        touchDown(f[0], f[1]);
+        for (int i = 1; i <= n; ++i) {
+            float k = float(i) / float(n);
+            touchMove(f[0] + (f[2] - f[0]) * k, f[1] + (f[3] - f[1]) * k);
+            frames(1);
+        }
+        touchUp(f[2], f[3]);
+    } else if (cmd == "key") {
+        if (!need(1) || args[0] != "back") return fail("key needs: back");
+        if (m.dialog.isOpen()) {
+            // The back key closes an open host dialog, like a phone's.
+            m.dialog.close();
+        } else {
+            eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, true);
+            eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, false);
+        }
+    } else if (cmd == "background") {
+        if (!need(0)) return fail("background takes no arguments");
+        if (!m.inBackground) {
+            m.inBackground = true;
+            if (m.app) m.app->applicationDidEnterBackground();
+        }
+    } else if (cmd == "foreground") {
+        if (!need(0)) return fail("foreground takes no arguments");
+        if (m.inBackground) {
+            m.inBackground = false;
+            if (m.app) m.app->applicationWillEnterForeground();
+        }
+    } else if (cmd == "game") {
+        long n;
+        if (!need(1) || !parseInt(args[0], n)) return fail("game needs a game number 1..23");
+        if (!openGameByNumber(int(n))) return fail("no game " + args[0] + " in this build");
+    } else if (cmd == "scene") {
+        if (!need(1)) return fail("scene needs a class name");
+        eng::Scene* s = eng::SceneRegistry::instance().create(args[0]);
+        if (!s) return fail("unknown scene " + args[0]);
+        eng::Director::getInstance()->replaceScene(s);
+    } else if (cmd == "clock") {
+        int hh = -1, mm = -1;
+        char c1 = 0;
+        if (!need(1) || std::sscanf(args[0].c_str(), "%d%c", &hh, &c1) != 2 || c1 != ':' ||
+            std::sscanf(args[0].c_str(), "%d:%d", &hh, &mm) != 2 || hh < 0 || hh > 23 || mm < 0 || mm > 59)
+            return fail("clock needs HH:MM (00:00 to 23:59)");
+        eng::LocalClock::pin(hh, mm);
+    } else if (cmd == "dialog") {
+        if (!need(1) || (args[0] != "yes" && args[0] != "no")) return fail("dialog needs yes or no");
+        if (!m.dialog.isOpen()) return fail("no host dialog is open");
+        HostDialog::Kind kind = m.dialog.kind();
+        m.dialog.close();
+        if (args[0] == "yes") {
+            if (kind == HostDialog::Kind::Back) {
+                eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, true);
+                eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, false);
+            } else {
+                m.emit("host", "exit");
+                m.exitRequested = true;
+            }
+        }
+    } else if (cmd == "dump") {
+        if (!need(0)) return fail("dump takes no arguments");
+        eng::Scene* s = eng::Director::getInstance()->getRunningScene();
+        if (auto* t = dynamic_cast<eng::TransitionFade*>(s)) s = t->getInScene();
+        if (s) dumpNode(m, s, 0);
+    } else if (cmd == "shot") {
+        if (!need(1)) return fail("shot needs a file name");
+        std::vector<unsigned char> px;
+        int w = 0, h = 0;
+        eng::Director::getInstance()->renderOnly();
+        if (!m.view->readFramebuffer(px, w, h) || !eng::Image::savePng(args[0], w, h, px.data()))
+            return fail("cannot write " + args[0]);
+    } else {
+        return fail("unknown command \"" + cmd + "\"");
+    }
+    return true;
+}
+
+int Harness::runScript(std::istream& in) {
+    std::string line, err;
+    int n = 0;
+    while (!_impl->exitRequested && std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!runLine(line, n, &err)) {
+            std::fprintf(stderr, "%s\n", err.c_str());
+            return 2;
+        }
+    }
+    return 0;
+}
+
+bool Harness::exitRequested() const { return _impl->exitRequested; }
+bool Harness::dialogOpen() const { return _impl->dialog.isOpen(); }
+bool Harness::dialogKindIsExit() const { return _impl->dialog.kind() == HostDialog::Kind::Exit; }
+
+void Harness::finish() {
+    Impl& m = *_impl;
+    if (!m.opt.stats) return;
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "frames=%zu update_ms_p50=%.3f update_ms_p99=%.3f draw_ms_p50=%.3f draw_ms_p99=%.3f rss_peak_mb=%.1f",
+                  m.updateMs.size(), percentile(m.updateMs, 0.5), percentile(m.updateMs, 0.99),
+                  percentile(m.drawMs, 0.5), percentile(m.drawMs, 0.99), double(ru.ru_maxrss) / 1024.0);
+    m.emit("stats", buf);
+}
+
+}  // namespace host

@@ -1,0 +1,60 @@
+// The headless harness: runs the game on an off-screen GL context with virtual time (every
+// frame advances exactly 1/60 s) and executes script lines against it. Output lines are
+// "T KIND DETAIL" with T the virtual time in seconds (three decimals).
+// Used by `toyphone --headless` and, in-process, by the game's tests.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HarnessOptions {
+    int screenWidth = 640;
+    int screenHeight = 1136;
+    unsigned long long seed = 1;
+    bool stats = false;        // print the stats line at exit
+    std::string assetRoot;     // default: the built assets folder
+    // Start the game's application object (title screen first); false = empty director.
+    bool launchGame = true;
+};
+
+class Harness {
+public:
+    using OutputSink = std::function<void(const std::string& line)>;
+    explicit Harness(const HarnessOptions& options, OutputSink sink = nullptr);
+    ~Harness();
+    // Sets up GL, audio recording, the game; false with a message on failure.
+    bool start(std::string* error = nullptr);
+    // Runs one script line; false with `error` ("line N: ...") when the line is wrong.
+    bool runLine(const std::string& line, int lineNumber, std::string* error);
+    // Runs a whole script; the exit code the program should return (0 ok, 2 bad line).
+    int runScript(std::istream& in);
+    // Advance n frames of 1/60 s.
+    void frames(int n);
+    double time() const;
+    // Every output line so far (also sent to the sink).
+    const std::vector<std::string>& output() const { return _output; }
+    void clearOutput() { _output.clear(); }
+    // Emits the final stats line when enabled.
+    void finish();
+    // True once the exit dialog was answered yes.
+    bool exitRequested() const;
+    bool dialogOpen() const;
+    bool dialogKindIsExit() const;
+
+    // Touch helpers in design coordinates (origin bottom-left), mapped through the screen fit.
+    void touchDown(float x, float y);
+    void touchMove(float x, float y);
+    void touchUp(float x, float y);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> _impl;
+    std::vector<std::string> _output;
+    friend struct Impl;
+};
+
+}  // namespace host

@@ -1,0 +1,41 @@
+// The host's two dialogs, drawn over the running scene without stopping the frame loop: the
+// back dialog (leave this game?) and the exit dialog (leave the app?), whose Yes a grown-up
+// must hold for two seconds so a child does not leave by accident.
+#pragma once
+#include <functional>
+
+namespace eng {
+class Node;
+class Label;
+class Sprite;
+}  // namespace eng
+
+namespace host {
+
+class HostDialog {
+public:
+    enum class Kind { Back, Exit };
+    using Answer = std::function<void(Kind kind, bool yes)>;
+    ~HostDialog();
+    void setOnAnswer(Answer a) { _onAnswer = std::move(a); }
+    void open(Kind kind);
+    void close();
+    bool isOpen() const { return _open; }
+    Kind kind() const { return _kind; }
+    static constexpr float kExitHoldSeconds = 2.0f;
+
+private:
+    void build();
+    void answer(bool yes);
+    eng::Node* _root = nullptr;
+    eng::Label* _title = nullptr;
+    eng::Label* _hint = nullptr;
+    eng::Sprite* _yes = nullptr;
+    eng::Sprite* _no = nullptr;
+    bool _open = false;
+    Kind _kind = Kind::Back;
+    float _held = -1;
+    Answer _onAnswer;
+};
+
+}  // namespace host

@@ -1,0 +1,49 @@
+#!/usr/bin/python3
+"""Checks that every file the asset manifests list exists in the kit.
+A line is a file name or NAME_WITH_%d RANGE... (one range per %d, e.g.
+"Pop_Button_%d_%d.png 1..6 1..3"); '#' starts a comment.
+Usage: check_manifests.py MANIFEST_DIR ASSETS_DIR"""
+import itertools, os, re, sys
+
+
+def expand(line):
+    parts = line.rsplit(None, line.count("%d")) if "%d" in line else [line]
+    name, ranges = parts[0], parts[1:]
+    if len(ranges) != name.count("%d"):
+        raise ValueError("needs one range per %d")
+    spans = []
+    for r in ranges:
+        m = re.fullmatch(r"(\d+)\.\.(\d+)", r)
+        if not m:
+            raise ValueError(f"bad range {r!r}")
+        spans.append(range(int(m.group(1)), int(m.group(2)) + 1))
+    for combo in itertools.product(*spans):
+        yield name % combo if combo else name
+
+
+def main():
+    mdir, adir = sys.argv[1:3]
+    missing, total = [], 0
+    for mf in sorted(os.listdir(mdir)):
+        if not mf.endswith(".txt"):
+            continue
+        for n, raw in enumerate(open(os.path.join(mdir, mf), encoding="utf-8"), 1):
+            line = raw.split("#", 1)[0].strip()
+            if not line:
+                continue
+            try:
+                names = list(expand(line))
+            except ValueError as err:
+                sys.exit(f"manifest {mf}:{n}: {err}")
+            for name in names:
+                total += 1
+                if not os.path.isfile(os.path.join(adir, name)):
+                    missing.append(f"{mf}: {name}")
+    for m in missing:
+        print(f"manifest: missing {m}", file=sys.stderr)
+    print(f"manifest: {total - len(missing)} of {total} listed files present")
+    sys.exit(1 if missing else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,598 @@
+#!/usr/bin/python3
+"""Builds every sound of the kit (MP3) from assets-src/sounds/sounds.txt.
+
+Each entry is rendered to float samples (FluidSynth for note lists, flite
+for speech, numpy for synthesised effects), shaped (soft attack, clean
+ends), normalised to its loudness target with the peak kept below -1 dBTP,
+and encoded with LAME at fixed settings. Outputs whose recipe (entry line,
+note list, these scripts) is unchanged are skipped.
+Usage: build_sounds.py ROOT [-j N] [--force]
+"""
+import concurrent.futures as cf
+import hashlib, os, re, subprocess, sys, tempfile, warnings, zlib
+
+import numpy as np
+from scipy import signal
+from scipy.io import wavfile
+
+SR = 44100
+SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+PEAK_LIMIT_DBTP = -1.5  # leaves room for MP3 encoding overshoot (< -1)
+VOICE = "slt"
+VOICE_PITCH_CENTS = 200
+VOICE_STRETCH = 1.15  # a touch slower than the voice's default, for small listeners
+HERE = os.path.dirname(os.path.abspath(__file__))
+# FluidSynth writes an extra WAV chunk that scipy reports and skips.
+warnings.filterwarnings("ignore", category=wavfile.WavFileWarning)
+
+
+# ---------------------------------------------------------------- table
+class Entry:
+    def __init__(self, line, lineno):
+        parts = [p.strip() for p in line.split("|")]
+        if len(parts) != 4:
+            raise SystemExit(f"sounds.txt:{lineno}: need 4 fields: {line}")
+        self.out, self.kind, self.source, opts = parts
+        self.line = line
+        self.flags, self.params = set(), {}
+        for tok in opts.split():
+            if "=" in tok:
+                k, v = tok.split("=", 1)
+                self.params[k] = float(v)
+            else:
+                self.flags.add(tok)
+        self.loop = "loop" in self.flags
+        self.stereo = "stereo" in self.flags
+        self.lufs = self.params.pop("lufs", -16.0)
+        if self.kind not in ("music", "speech", "synth"):
+            raise SystemExit(f"sounds.txt:{lineno}: unknown kind {self.kind}")
+
+
+def read_table(path):
+    entries = []
+    for n, raw in enumerate(open(path, encoding="utf-8"), 1):
+        line = raw.strip()
+        if line and not line.startswith("#"):
+            entries.append(Entry(line, n))
+    return entries
+
+
+# ---------------------------------------------------------------- notes
+NOTE_RE = re.compile(r"^([A-Ga-g])([#b]?)(-?\d)$")
+SEMI = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
+CHORDS = {"C": (0, 4, 7), "Dm": (2, 5, 9), "Em": (4, 7, 11),
+          "F": (5, 9, 12), "G": (7, 11, 14), "G7": (7, 11, 14, 17),
+          "Am": (9, 12, 16)}
+
+
+def midi_note(name):
+    if name.startswith("n"):
+        return int(name[1:])
+    m = NOTE_RE.match(name)
+    if not m:
+        raise SystemExit(f"notes: bad note {name!r}")
+    letter, acc, octave = m.groups()
+    return 12 * (int(octave) + 1) + SEMI[letter.upper()] + \
+        {"#": 1, "b": -1, "": 0}[acc]
+
+
+def parse_notes(path):
+    """Returns (tempo, beats, tail, channels, events); events are
+    (start_beat, dur_beats, channel, note, velocity)."""
+    tempo, beats, tail = 120.0, None, 0.0
+    channels, events = {}, []
+    for n, raw in enumerate(open(path, encoding="utf-8"), 1):
+        line = raw.split("#", 1)[0].strip()
+        if not line:
+            continue
+        head, _, body = line.partition(":") if " : " in line else (line, "", "")
+        words = head.split()
+        cmd, args = words[0], words[1:]
+        try:
+            if cmd == "tempo":
+                tempo = float(args[0])
+            elif cmd == "beats":
+                beats = float(args[0])
+            elif cmd == "tail":
+                tail = float(args[0])
+            elif cmd == "channel":
+                ch, prog, vol, pan, rev = (int(a) for a in args)
+                channels[ch] = (prog, vol, pan, rev)
+            elif cmd == "voice":
+                ch, vel, t = int(args[0]), int(args[1]), float(args[2])
+                bars = body.split("|")
+                for bar in bars if len(bars) > 1 else []:
+                    total = sum(float(tok.split(":")[1]) for tok in bar.split())
+                    if abs(total - 4) > 1e-6:
+                        raise ValueError(f"a bar of {total} beats (need 4)")
+                for tok in body.replace("|", " ").split():
+                    name, dur = tok.split(":")
+                    dur = float(dur)
+                    if name != "r":
+                        for part in name.split("+"):
+                            events.append((t, dur, ch, midi_note(part), vel))
+                    t += dur
+            elif cmd in ("chords", "bass"):
+                ch, vel, t = int(args[0]), int(args[1]), float(args[2])
+                style = args[3] if cmd == "chords" else "bass"
+                for sym in body.split():
+                    halves = sym.split("/")
+                    for h in halves:
+                        events += chord_events(style, CHORDS[h], t,
+                                               4.0 / len(halves), ch, vel)
+                        t += 4.0 / len(halves)
+            elif cmd == "drums":
+                ch, bars = int(args[0]), int(args[1])
+                for bar in range(bars):
+                    for hit in args[2:]:
+                        at, note, vel = hit.split(":")
+                        events.append((bar * 4 + float(at), 0.25, ch,
+                                       int(note), int(vel)))
+            else:
+                raise ValueError(f"unknown command {cmd}")
+        except (ValueError, IndexError, KeyError) as err:
+            raise SystemExit(f"{path}:{n}: {err}")
+    if beats is None:
+        raise SystemExit(f"{path}: missing 'beats'")
+    return tempo, beats, tail, channels, events
+
+
+def chord_events(style, tones, t, length, ch, vel):
+    out = []
+    if style == "arp":  # eighth notes up and down the chord, octave 4
+        seq = [48 + 12 + tones[0] - 12, 60 + tones[1] % 12, 60 + tones[2] % 12,
+               72 + tones[0] % 12]
+        seq = seq + seq[-2:0:-1]
+        for i in range(int(length * 2)):
+            out.append((t + i * 0.5, 0.5, ch, seq[i % len(seq)],
+                        vel if i % 2 == 0 else vel - 10))
+    elif style == "hold":  # one soft chord per span, octave 5
+        for tone in tones[:3]:
+            out.append((t, length, ch, 72 + tone % 12, vel))
+    elif style == "bass":  # root then fifth, octave 2
+        root = 36 + tones[0] % 12
+        half = length / 2
+        out.append((t, half, ch, root, vel))
+        out.append((t + half, half, ch, root + 7, vel - 8))
+    else:
+        raise ValueError(f"unknown chord style {style}")
+    return out
+
+
+def vlq(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.append(0x80 | (value & 0x7F))
+        value >>= 7
+    return bytes(reversed(out))
+
+
+def write_midi(path, tempo, channels, events, copies, period, end_beat):
+    ppq = 480
+    msgs = []  # (tick, order, bytes)
+    us = int(round(60_000_000 / tempo))
+    msgs.append((0, 0, b"\xff\x51\x03" + us.to_bytes(3, "big")))
+    for ch, (prog, vol, pan, rev) in sorted(channels.items()):
+        msgs.append((0, 1, bytes([0xC0 | ch, prog])))
+        msgs.append((0, 1, bytes([0xB0 | ch, 7, vol])))
+        msgs.append((0, 1, bytes([0xB0 | ch, 10, pan])))
+        msgs.append((0, 1, bytes([0xB0 | ch, 91, rev])))
+        msgs.append((0, 1, bytes([0xB0 | ch, 93, 0])))
+    for c in range(copies):
+        for start, dur, ch, note, vel in events:
+            on = int(round((start + c * period) * ppq))
+            off = int(round((start + dur + c * period) * ppq)) - 1
+            msgs.append((on, 3, bytes([0x90 | ch, note, vel])))
+            msgs.append((off, 2, bytes([0x80 | ch, note, 0])))
+    end = int(round(end_beat * ppq))
+    msgs.sort(key=lambda m: (m[0], m[1], m[2]))
+    track, last = bytearray(), 0
+    for tick, _, data in msgs:
+        track += vlq(tick - last) + data
+        last = tick
+    track += vlq(max(0, end - last)) + b"\xff\x2f\x00"
+    with open(path, "wb") as f:
+        f.write(b"MThd" + (6).to_bytes(4, "big") + (0).to_bytes(2, "big") +
+                (1).to_bytes(2, "big") + ppq.to_bytes(2, "big"))
+        f.write(b"MTrk" + len(track).to_bytes(4, "big") + bytes(track))
+
+
+def render_music(entry, root, tmp):
+    path = os.path.join(root, "assets-src/sounds/notes", entry.source)
+    tempo, beats, tail, channels, events = parse_notes(path)
+    mid, wav = os.path.join(tmp, "in.mid"), os.path.join(tmp, "out.wav")
+    spb = 60.0 / tempo
+    if entry.loop:
+        write_midi(mid, tempo, channels, events, 3, beats, 3 * beats + 1)
+    else:
+        write_midi(mid, tempo, channels, events, 1, beats,
+                   beats + tail / spb)
+    subprocess.run(["fluidsynth", "-ni", "-q", "-r", str(SR), "-g", "0.5",
+                    "-O", "float", "-T", "wav", "-F", wav,
+                    "-o", "synth.chorus.active=0", SOUND_FONT, mid],
+                   check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    rate, data = wavfile.read(wav)
+    assert rate == SR, rate
+    data = data.astype(np.float64)
+    if entry.loop:
+        period = int(round(beats * spb * SR))
+        data = data[period:2 * period]
+    else:
+        data = data[: int(round((beats * spb + tail) * SR))]
+    return data if entry.stereo else data.mean(axis=1)
+
+
+# ---------------------------------------------------------------- speech
+def render_speech(entry, root, tmp):
+    raw, shifted = os.path.join(tmp, "tts.wav"), os.path.join(tmp, "p.wav")
+    subprocess.run(["flite", "-voice", VOICE, "--setf",
+                    f"duration_stretch={VOICE_STRETCH}", "-t", entry.source,
+                    "-o", raw],
+                   check=True)
+    # A little higher than the voice's own pitch sounds friendlier to
+    # children; the tempo is kept so words stay clear.
+    subprocess.run(["sox", "-R", "-D", raw, "-b", "32", "-e", "floating-point",
+                    shifted, "pitch", str(VOICE_PITCH_CENTS),
+                    "rate", "-v", str(SR)], check=True)
+    rate, data = wavfile.read(shifted)
+    data = data.astype(np.float64)
+    data = trim_silence(data, -45)
+    lead, trail = (0.08, 0.6) if entry.loop else (0.01, 0.05)
+    return np.concatenate([np.zeros(int(lead * SR)), data,
+                           np.zeros(int(trail * SR))])
+
+
+def trim_silence(x, db):
+    env = np.abs(x)
+    thr = np.max(env) * 10 ** (db / 20)
+    idx = np.nonzero(env > thr)[0]
+    a = max(idx[0] - int(0.005 * SR), 0)
+    b = min(idx[-1] + int(0.03 * SR), len(x))
+    return x[a:b]
+
+
+# ---------------------------------------------------------------- synth
+def env_adsr(n, attack, release):
+    e = np.ones(n)
+    a, r = int(attack * SR), int(release * SR)
+    if a:
+        e[:a] = np.sin(np.linspace(0, np.pi / 2, a)) ** 2
+    if r:
+        e[-r:] *= np.cos(np.linspace(0, np.pi / 2, r)) ** 2
+    return e
+
+
+def glide(f0, f1, n):
+    """Phase of a sine gliding exponentially from f0 to f1."""
+    f = f0 * (f1 / f0) ** np.linspace(0, 1, n)
+    return 2 * np.pi * np.cumsum(f) / SR
+
+
+def bandpass(x, lo, hi, order=2):
+    sos = signal.butter(order, [lo, hi], btype="band", fs=SR, output="sos")
+    return signal.sosfilt(sos, x)
+
+
+def periodic_noise(rng, n, lo, hi):
+    """Band-limited noise that repeats seamlessly every n samples."""
+    spec = np.fft.rfft(rng.standard_normal(n))
+    f = np.fft.rfftfreq(n, 1 / SR)
+    shape = 1 / (1 + (lo / np.maximum(f, 1)) ** 4) / (1 + (f / hi) ** 4)
+    x = np.fft.irfft(spec * shape, n)
+    return x / np.max(np.abs(x))
+
+
+def syn_pop(p, rng):
+    n = int(p["dur"] * SR)
+    ph = glide(p["f0"], p["f1"], n)
+    t = np.arange(n) / SR
+    x = (np.sin(ph) + 0.25 * np.sin(2 * ph)) * np.exp(-t / (p["dur"] / 4))
+    return x * env_adsr(n, 0.004, 0.02)
+
+
+def syn_whoop(p, rng):
+    n = int(p["dur"] * SR)
+    ph = glide(p["f0"], p["f1"], n)
+    x = np.sin(ph) + 0.2 * np.sin(2 * ph)
+    return x * np.sin(np.linspace(0, np.pi, n)) ** 1.5
+
+
+def clap_one(rng):
+    n = int(0.09 * SR)
+    t = np.arange(n) / SR
+    burst = np.zeros(n)
+    for k in range(3):  # a real clap is a few quick reflections
+        s = int((0.0 + 0.008 * k + rng.uniform(0, 0.002)) * SR)
+        burst[s:] += np.exp(-(t[: n - s]) / 0.004) * (0.6 if k < 2 else 1)
+    tail = np.exp(-t / 0.028)
+    noise = rng.standard_normal(n)
+    x = bandpass(noise, 900 + rng.uniform(-150, 150), 3200) * (burst + tail)
+    return x * env_adsr(n, 0.0015, 0.01)
+
+
+def syn_clap(p, rng):
+    n = int(p["dur"] * SR)
+    out = np.zeros(n + SR)
+    for _ in range(int(p["clappers"])):
+        rate = rng.uniform(4.2, 5.6)
+        t = rng.uniform(0, 0.08)
+        while t < p["dur"] - 0.15:
+            c = clap_one(rng) * rng.uniform(0.5, 1.0)
+            s = int(t * SR)
+            out[s:s + len(c)] += c
+            t += 1 / rate + rng.uniform(-0.02, 0.02)
+    out = out[:n]
+    return out * env_adsr(n, 0.005, 0.6)
+
+
+def syn_ringback(p, rng):
+    n = int(p["dur"] * SR)
+    t = np.arange(n) / SR
+    x = np.sin(2 * np.pi * 440 * t) + np.sin(2 * np.pi * 480 * t)
+    return x * env_adsr(n, 0.03, 0.08)
+
+
+def beep(f0, f1, dur, decay=None):
+    n = int(dur * SR)
+    ph = glide(f0, f1, n)
+    x = np.sin(ph) + 0.15 * np.sin(3 * ph)
+    if decay:
+        x *= np.exp(-np.arange(n) / SR / decay)
+    return x * env_adsr(n, 0.005, 0.03)
+
+
+def click(rng, dur=0.02):
+    n = int(dur * SR)
+    x = bandpass(rng.standard_normal(n), 1500, 6000)
+    return 0.5 * x * np.exp(-np.arange(n) / SR / 0.004) * env_adsr(n, 0.001, 0.005)
+
+
+def place(parts, total):
+    out = np.zeros(int(total * SR))
+    for at, x in parts:
+        s = int(at * SR)
+        out[s:s + len(x)] += x[: len(out) - s]
+    return out
+
+
+def syn_pickup(p, rng):
+    return place([(0.0, click(rng)), (0.05, beep(520, 540, 0.14, 0.12)),
+                  (0.2, beep(780, 800, 0.26, 0.14))], p["dur"])
+
+
+def syn_hangup(p, rng):
+    return place([(0.0, beep(700, 680, 0.13, 0.1)),
+                  (0.16, beep(470, 450, 0.22, 0.12)),
+                  (0.4, click(rng))], p["dur"])
+
+
+def syn_swoosh(p, rng):
+    n = int(p["dur"] * SR)
+    noise = rng.standard_normal(n)
+    # Sweep a band upward by filtering in short overlapping frames.
+    x = np.zeros(n)
+    frame = 512
+    win = np.hanning(2 * frame)
+    centres = np.geomspace(700, 5000, n // frame + 2)
+    for i, c in enumerate(centres[:-1]):
+        s = i * frame
+        seg = noise[s:s + 2 * frame]
+        if len(seg) < 2 * frame:
+            break
+        x[s:s + 2 * frame] += bandpass(seg, c * 0.7, c * 1.4) * win
+    x /= np.max(np.abs(x))
+    e = np.sin(np.linspace(0, np.pi, n)) ** 2
+    pop = beep(600, 1300, 0.08, 0.03)
+    return place([(0, x * e * 0.8), (p["dur"] - 0.09, pop * 0.6)], p["dur"])
+
+
+def syn_flip(p, rng):
+    n = int(p["dur"] * SR)
+    x = bandpass(rng.standard_normal(n), 1800, 7000)
+    e = np.exp(-((np.arange(n) / SR - 0.03) / 0.025) ** 2)
+    thump = beep(180, 120, 0.06, 0.02) * 0.5
+    return place([(0, x * e), (0.02, thump)], p["dur"]) * env_adsr(n, 0.002, 0.02)
+
+
+def syn_brush(p, rng):
+    # Crayon on paper: band noise, gently pulsed as the hand moves back and
+    # forth. Noise and pulse both repeat exactly over the loop, so it loops
+    # with no seam.
+    n = int(p["dur"] * SR)
+    strokes = int(p["strokes"])
+    n -= n % strokes
+    base = periodic_noise(rng, n, 900, 4500)
+    grit = periodic_noise(rng, n, 3000, 9000)
+    t = np.arange(n) / n
+    pulse = 0.55 + 0.45 * np.sin(np.pi * strokes * t) ** 2
+    flutter = 1 + 0.15 * np.sin(2 * np.pi * 7 * strokes * t)
+    return (base + 0.35 * grit) * pulse * flutter
+
+
+SYNTHS = {"pop": syn_pop, "whoop": syn_whoop, "clap": syn_clap,
+          "ringback": syn_ringback, "pickup": syn_pickup,
+          "hangup": syn_hangup, "swoosh": syn_swoosh, "flip": syn_flip,
+          "brush": syn_brush}
+
+
+def render_synth(entry, root, tmp):
+    if entry.source not in SYNTHS:
+        raise SystemExit(f"sounds: unknown synth {entry.source}")
+    seed = zlib.crc32(entry.out.encode())
+    return SYNTHS[entry.source](entry.params, np.random.default_rng(seed))
+
+
+# ---------------------------------------------------------------- finishing
+def measure(x, tmp):
+    """Integrated loudness (LUFS) and true peak (dBTP) by ffmpeg's ebur128.
+    Short sounds are padded with silence, which the gate ignores."""
+    path = os.path.join(tmp, "m.wav")
+    wavfile.write(path, SR, x.astype(np.float32))
+    r = subprocess.run(["ffmpeg", "-nostdin", "-hide_banner", "-i", path,
+                        "-af", "apad=pad_dur=0.5,ebur128=peak=true",
+                        "-f", "null", "-"], capture_output=True, text=True)
+    summary = r.stderr[r.stderr.rfind("Summary:"):]
+    lufs = float(re.search(r"I:\s+(-?[\d.]+) LUFS", summary).group(1))
+    peak = float(re.search(r"Peak:\s+(-?[\d.inf]+) dBFS", summary).group(1))
+    return lufs, peak
+
+
+from scipy.ndimage import minimum_filter1d
+
+
+def limit(x, ceiling_db):
+    """Look-ahead peak limiter: a smooth gain curve that dips just enough
+    around each peak, so short transients are tamed without distortion."""
+    ceiling = 10 ** (ceiling_db / 20)
+    mono = np.max(np.abs(x), axis=1) if x.ndim == 2 else np.abs(x)
+    need = np.minimum(1.0, ceiling / np.maximum(mono, 1e-9))
+    w = int(0.004 * SR) | 1
+    held = minimum_filter1d(need, size=2 * w + 1, mode="nearest")
+    kernel = np.hanning(w + 2)[1:-1]
+    kernel /= kernel.sum()
+    g = np.minimum(np.convolve(held, kernel, mode="same"), need)
+    return x * (g[:, None] if x.ndim == 2 else g)
+
+
+MAX_LIMIT_DB = 4.0  # at most this much peak reduction to reach the target
+
+
+def trim_tail(x, db=-55):
+    """Drops the inaudible end of a decaying sound."""
+    mono = np.max(np.abs(x), axis=1) if x.ndim == 2 else np.abs(x)
+    idx = np.nonzero(mono > np.max(mono) * 10 ** (db / 20))[0]
+    return x[: min(len(x), idx[-1] + int(0.02 * SR))]
+
+
+def shape_ends(entry, x):
+    if entry.loop:
+        return x
+    # Soft attack and clean end, so no sound starts or stops with a click.
+    x = trim_tail(x)
+    e = env_adsr(len(x), 0.003, 0.02)
+    return x * (e[:, None] if x.ndim == 2 else e)
+
+
+def finish(entry, x, tmp, ceiling=PEAK_LIMIT_DBTP):
+    """Scales to the loudness target. Peaks that would cross the ceiling are
+    limited, by up to MAX_LIMIT_DB; a sound needing more stays quieter."""
+    lufs, peak = measure(x, tmp)
+    gain = entry.lufs - lufs
+    if peak + gain <= ceiling:
+        return x * 10 ** (gain / 20)
+    gain = min(gain, ceiling - peak + MAX_LIMIT_DB)
+    for _ in range(3):
+        y = limit(x * 10 ** (gain / 20), ceiling - 0.3)
+        l2, p2 = measure(y, tmp)
+        short = entry.lufs - l2
+        if short < 0.2 or gain >= ceiling - peak + MAX_LIMIT_DB:
+            break
+        gain = min(gain + short, ceiling - peak + MAX_LIMIT_DB)
+    if p2 > ceiling:
+        y = y * 10 ** ((ceiling - p2) / 20)
+    return y
+
+
+def encode_mp3(x, tmp):
+    pcm = np.clip(np.round(x * 32767), -32768, 32767).astype(np.int16)
+    wav = os.path.join(tmp, "final.wav")
+    wavfile.write(wav, SR, pcm)
+    mode, rate = ("j", "160") if x.ndim == 2 else ("m", "96")
+    mp3 = os.path.join(tmp, "out.mp3")
+    subprocess.run(["lame", "--quiet", "--noreplaygain", "-q", "2", "--cbr",
+                    "-b", rate, "-m", mode, "--resample", "44.1", wav, mp3],
+                   check=True)
+    return mp3
+
+
+def mp3_peak(mp3, tmp):
+    raw = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", mp3,
+                          "-f", "f32le", "-ac", "2", "-"], capture_output=True,
+                         check=True).stdout
+    y = np.frombuffer(raw, np.float32).reshape(-1, 2)
+    return measure(y.astype(np.float64), tmp)[1]
+
+
+def encode(entry, x, tmp, out):
+    # MP3 coding can push peaks up a little: check the decoded file and
+    # back off the gain if it crossed -1 dBTP.
+    mp3 = encode_mp3(x, tmp)
+    peak = mp3_peak(mp3, tmp)
+    if peak > -1.2:
+        mp3 = encode_mp3(x * 10 ** ((-1.2 - peak) / 20), tmp)
+    os.replace(mp3, out)
+
+
+RENDER = {"music": render_music, "speech": render_speech,
+          "synth": render_synth}
+
+
+def build_one(entry, root, out_dir):
+    with tempfile.TemporaryDirectory() as tmp:
+        x = shape_ends(entry, RENDER[entry.kind](entry, root, tmp))
+        x = finish(entry, x, tmp)
+        encode(entry, x, tmp, os.path.join(out_dir, entry.out))
+    return entry.out
+
+
+def signature(entry, root):
+    h = hashlib.sha256(entry.line.encode())
+    files = [os.path.join(HERE, "build_sounds.py")]
+    if entry.kind == "music":
+        files.append(os.path.join(root, "assets-src/sounds/notes",
+                                  entry.source))
+    for f in files:
+        h.update(open(f, "rb").read())
+    return h.hexdigest()
+
+
+def file_hash(path):
+    return hashlib.sha256(open(path, "rb").read()).hexdigest()
+
+
+def main():
+    root = os.path.abspath(sys.argv[1])
+    jobs = int(sys.argv[sys.argv.index("-j") + 1]) if "-j" in sys.argv \
+        else os.cpu_count()
+    force = "--force" in sys.argv
+    out_dir = os.environ.get("ASSETS_DIR") or os.path.join(root, "assets")
+    stamp_dir = os.path.join(root, "build/sounds")
+    os.makedirs(out_dir, exist_ok=True)
+    os.makedirs(stamp_dir, exist_ok=True)
+    todo = []
+    for e in read_table(os.path.join(root, "assets-src/sounds/sounds.txt")):
+        sig = signature(e, root)
+        stamp = os.path.join(stamp_dir, e.out + ".sig")
+        out = os.path.join(out_dir, e.out)
+        # The stamp holds the recipe's hash and the output's hash, so an
+        # edited recipe or a replaced or damaged output is rebuilt.
+        fresh = (os.path.exists(out) and os.path.exists(stamp) and
+                 open(stamp).read() == sig + " " + file_hash(out))
+        if force or not fresh:
+            todo.append((e, sig, stamp))
+    if not todo:
+        print("sounds: up to date")
+        return
+    failed = 0
+    with cf.ProcessPoolExecutor(max_workers=jobs) as pool:
+        futs = {pool.submit(build_one, e, root, out_dir): (e, sig, stamp)
+                for e, sig, stamp in todo}
+        for fut in cf.as_completed(futs):
+            e, sig, stamp = futs[fut]
+            try:
+                fut.result()
+            except Exception as err:  # report every failure, then fail
+                failed += 1
+                print(f"sounds: FAILED {e.out}: {err}", file=sys.stderr)
+                continue
+            with open(stamp, "w") as f:
+                f.write(sig + " " + file_hash(os.path.join(out_dir, e.out)))
+            print(f"sounds: built {e.out}")
+    if failed:
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
