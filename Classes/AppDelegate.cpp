@@ -1,7 +1,6 @@
 #include "Classes/AppDelegate.h"
 
 #include "Classes/GameGlobals.h"
-#include "Classes/GameTable.h"
 #include "Classes/MainScreen.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -16,7 +15,7 @@ constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 1136;
 }  // namespace
 
-AppDelegate::AppDelegate() { GameTable::registerScenes(); }
+AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() = default;
 

@@ -1,5 +1,7 @@
 #include "Classes/GameTable.h"
 
+#include "Classes/Calling_Screen.h"
+#include "Classes/Chatting.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
 #include "Classes/MainScreen.h"
@@ -8,7 +10,7 @@
 // A game issue adds its include above and its factory in its row below.
 const std::vector<GameEntry>& GameTable::games() {
     static const std::vector<GameEntry> table = {
-        {1, "Calling_Screen", nullptr},
+        {1, "Calling_Screen", &Calling_Screen::createScene},
         {2, "AlphabetViwe", nullptr},
         {3, "DrawingView", nullptr},
         {4, "BalloonView", nullptr},
@@ -16,7 +18,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {6, "Shape_View", nullptr},
         {7, "Card_Memory", nullptr},
         {8, "Color_Blast", nullptr},
-        {9, "Chatting", nullptr},
+        {9, "Chatting", &Chatting::createScene},
         {10, "Tracing", nullptr},
         {11, "Musical_View", nullptr},
         {12, "Egg_View", nullptr},

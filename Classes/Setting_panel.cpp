@@ -105,7 +105,7 @@ void Setting_panel::SetTime(float) {
     eng::TimeOfDay now = eng::LocalClock::now();
     _hour = now.hour >= 13 ? now.hour - 12 : now.hour;
     _minute = now.minute;
-    char text[16];
+    char text[32];
     if (_hour <= 9 && _minute <= 9)
         std::snprintf(text, sizeof text, "0%d:0%d", _hour, _minute);
     else if (_hour <= 9)

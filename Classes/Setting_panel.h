@@ -38,5 +38,5 @@ private:
     eng::Sprite* _battery[5] = {};
     eng::Sprite* _signal[4] = {};
     eng::EventListenerTouchOneByOne* _touchListener = nullptr;
-    char _shown[16] = "0";
+    char _shown[32] = "0";
 };

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <utility>
+
 #include "engine/Action.h"
 
 namespace eng {

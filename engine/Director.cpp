@@ -4,6 +4,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FontAtlasCache.h"
 #include "engine/GLView.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -146,6 +147,7 @@ void Director::drawFrame() {
     AutoreleasePool::instance().drain();
     if (_sceneChanged) {
         _sceneChanged = false;
+        FontAtlasCache::instance().purgeUnused();
         TextureCache::instance().removeUnusedTextures();
     }
 }

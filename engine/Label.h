@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/Sprite.h"  // callers animate getLetter() results
 
 namespace eng {
 
 class FontAtlas;
-class Sprite;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };

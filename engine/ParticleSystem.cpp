@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/FileUtils.h"
 #include "engine/PlistParser.h"
 #include "engine/Random.h"
 #include "engine/Texture2D.h"
@@ -128,6 +129,12 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     c.blend = BlendFunc{src, dst};
 
     c.textureFile = d.getString("textureFileName");
+    // Editors name the picture relative to the description file's folder.
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos && !c.textureFile.empty() && c.textureFile.find('/') == std::string::npos) {
+        std::string sibling = name.substr(0, slash + 1) + c.textureFile;
+        if (!FileUtils::instance().fullPathFor(sibling).empty()) c.textureFile = sibling;
+    }
     if (c.textureFile.empty())
         reportError("particle file \"%s\" names no texture file (embedded texture data is not supported)",
                     name.c_str());

@@ -120,8 +120,9 @@ void PhysicsBody::addToWorld(PhysicsWorld* world) {
     // Density per square unit becomes density per square metre.
     fd.density = _material.density * kPtm * kPtm;
     if (_kind == Kind::EdgeBox) {
-        b2Vec2 corners[4] = {b2Vec2(centre.x - hw, centre.y - hh), b2Vec2(centre.x + hw, centre.y - hh),
-                             b2Vec2(centre.x + hw, centre.y + hh), b2Vec2(centre.x - hw, centre.y + hh)};
+        // Chains collide on the right of each segment: clockwise keeps the inside solid.
+        b2Vec2 corners[4] = {b2Vec2(centre.x - hw, centre.y - hh), b2Vec2(centre.x - hw, centre.y + hh),
+                             b2Vec2(centre.x + hw, centre.y + hh), b2Vec2(centre.x + hw, centre.y - hh)};
         b2ChainShape chain;
         chain.CreateLoop(corners, 4);
         fd.shape = &chain;

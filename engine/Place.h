@@ -1,7 +1,7 @@
 // Puts a node at a position at once.
 #pragma once
-#include "engine/Types.h"
 #include "engine/Action.h"
+#include "engine/Types.h"
 
 namespace eng {
 

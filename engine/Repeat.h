@@ -1,5 +1,6 @@
 // Runs an action a counted number of times back to back, each cycle starting exactly where the
 // last one ended. The count goes up to 4294967295, which in practice runs until stopped.
+// An action of zero length runs all its cycles in the frame the repeat starts.
 #pragma once
 #include <cstdint>
 

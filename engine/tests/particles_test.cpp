@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PlistParser.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Trace.h"
 #include "support/TestEnv.h"
@@ -143,10 +148,13 @@ TEST_F(ParticlesTest, EndlessSystemStopsOnlyWhenAsked) {
     for (int i = 0; i < 5 && fresh->getParticleCount() == 0; ++i) tick();
     ASSERT_GT(fresh->getParticleCount(), 0);
     EXPECT_NEAR(fresh->getParticleWorldPosition(0).length(), 100 - 100.f / 2 / 60, 0.5);
+    ps->retain();  // watch it after it leaves the tree
     ps->stopSystem();
     tick(2 * 60 + 2);
     EXPECT_EQ(ps->getParticleCount(), 0);
+    EXPECT_EQ(ps->getParent(), nullptr);
     EXPECT_EQ(root->getChildrenCount(), 1u);  // only `fresh` is left
+    ps->release();
 }
 
 TEST_F(ParticlesTest, MissingOrMalformedFileIsReportedAndHarmless) {
@@ -168,9 +176,12 @@ TEST_F(ParticlesTest, MissingOrMalformedFileIsReportedAndHarmless) {
         ps->setPositionType(ParticleSystem::PositionType::GROUPED);
         ps->resetSystem();
         root->addChild(ps);
+        ps->retain();  // watch it after it leaves the tree
         tick(2);
         EXPECT_EQ(ps->getParticleCount(), 0);
-        EXPECT_EQ(root->getChildrenCount(), 0u) << name << " should remove itself";
+        EXPECT_EQ(ps->getParent(), nullptr) << name << " should remove itself";
+        EXPECT_EQ(root->getChildrenCount(), 0u);
+        ps->release();
     }
     std::string why;
     PlistValue v;
@@ -246,4 +257,40 @@ TEST_F(ParticlesTest, PositionTypesDecideWhatParticlesFollow) {
         }
         parent->removeFromParent();
     }
+}
+
+TEST(ParticlesDrawTest, DrawsPremultipliedQuadsAtTheEmitter) {
+    ASSERT_TRUE(test::ensureGL());
+    FileUtils::instance().setAssetRoot(TEST_FIXTURE_DIR);
+    Random::seed(3);
+    Scene* scene = Scene::create();
+    auto* ps = ParticleSystem::create("fx_ring.plist");
+    ps->setPosition(320, 568);
+    ps->setStartColor(Color4F(1, 0.5f, 0, 1));
+    ps->setEndColor(Color4F(1, 0.5f, 0, 1));
+    scene->addChild(ps);
+    Director::getInstance()->setClearColor(Color4F(0, 0, 0, 1));
+    Director::getInstance()->runWithScene(scene);
+    test::frames(40);
+    Director::getInstance()->renderOnly();
+    ASSERT_GT(ps->getParticleCount(), 10);
+    // The brightest pixel on the ring of radius ~100 around the emitter is orange.
+    unsigned char px[4];
+    int best = 0;
+    unsigned char bestPx[4] = {0, 0, 0, 0};
+    for (int i = 0; i < ps->getParticleCount(); ++i) {
+        Vec2 p = ps->getParticleWorldPosition(i);
+        glReadPixels(int(p.x), int(p.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        if (px[0] > best) {
+            best = px[0];
+            std::copy(px, px + 4, bestPx);
+        }
+    }
+    EXPECT_GT(bestPx[0], 150);
+    EXPECT_NEAR(bestPx[1], bestPx[0] / 2, 12);
+    EXPECT_LT(bestPx[2], 10);
+    // Nothing is drawn far from the ring.
+    glReadPixels(20, 20, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_LT(px[0] + px[1] + px[2], 5);
+    test::resetEngine();
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/MotionStreak.h"
+#include "engine/Scene.h"
 #include "support/TestEnv.h"
 
 using namespace eng;
@@ -85,4 +90,35 @@ TEST_F(StreakTest, ManyMovesWithoutUpdatesKeepTheNewestPoints) {
     ASSERT_GT(streak->getPointCount(), 2u);
     EXPECT_EQ(streak->getPoint(streak->getPointCount() - 1), Vec2(499 * 20, 0));
     EXPECT_LT(streak->getPointCount(), 500u);
+}
+
+TEST(StreakDrawTest, DrawsAFadingRibbonAlongThePath) {
+    ASSERT_TRUE(test::ensureGL());
+    FileUtils::instance().setAssetRoot(TEST_FIXTURE_DIR);
+    Scene* scene = Scene::create();
+    // A plain white picture makes the ribbon's own colour and fade easy to read.
+    auto* streak = MotionStreak::create(0.5f, 10, 35, Color3B(255, 255, 255), "fx_white.png");
+    scene->addChild(streak);
+    Director::getInstance()->setClearColor(Color4F(0, 0, 0, 1));
+    Director::getInstance()->runWithScene(scene);
+    test::frame();
+    for (int x = 100; x <= 500; x += 10) {  // 41 frames, about 0.68 s
+        streak->setPosition(float(x), 300);
+        test::frame();
+    }
+    Director::getInstance()->renderOnly();
+    unsigned char px[4];
+    auto brightness = [&](int x, int y) {
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        return int(px[0]);
+    };
+    // Newest end bright, older parts dimmer, nothing outside the stroke width.
+    EXPECT_GT(brightness(490, 300), 200);
+    EXPECT_GT(brightness(490, 314), 200);
+    EXPECT_LT(brightness(490, 330), 5);
+    EXPECT_LT(brightness(300, 300), brightness(480, 300));
+    EXPECT_GT(brightness(300, 300), 20);
+    // Points older than the fade time are gone: the start of the path is dark.
+    EXPECT_LT(brightness(110, 300), 5);
+    test::resetEngine();
 }

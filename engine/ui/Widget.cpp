@@ -12,7 +12,7 @@ Widget::Widget() = default;
 
 Widget::~Widget() {
     if (_listener) {
-        EventDispatcher::instance().removeEventListener(_listener);
+        if (_listener->isRegistered()) EventDispatcher::instance().removeEventListener(_listener);
         _listener->release();
     }
 }
@@ -44,7 +44,10 @@ void Widget::setSwallowTouches(bool on) {
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
-    Vec2 p = convertToNodeSpace(worldPoint);
+    Affine toWorld = getNodeToWorldTransform();
+    // A widget scaled to nothing (popping in from scale 0) covers no point.
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return false;
+    Vec2 p = toWorld.inverse().apply(worldPoint);
     return Rect(0, 0, _contentSize.width, _contentSize.height).containsPoint(p);
 }
 
@@ -69,7 +72,8 @@ void Widget::onEnter() {
 
 void Widget::onExit() {
     unregisterListener();
-    _highlighted = false;
+    _touchTaken = false;
+    setHighlighted(false);
     Node::onExit();
 }
 
@@ -108,12 +112,10 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 
 void Widget::onTouchMoved(Touch* touch, Event*) {
     retain();
-    if (!_touchTaken) {
-        setHighlighted(hitTest(touch->getLocation()));
-        dispatchTouchEvent(TouchEventType::MOVED);
-    }
-    // The ancestor keeps hearing the drag it took over.
+    if (!_touchTaken) setHighlighted(hitTest(touch->getLocation()));
+    // The ancestor first: it may take this move over as a drag (and keeps hearing it).
     propagateTouchEvent(TouchEventType::MOVED, this, touch);
+    if (!_touchTaken) dispatchTouchEvent(TouchEventType::MOVED);
     release();
 }
 

@@ -1,0 +1,499 @@
+#include "Classes/Calling_Screen.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Classes/Chatting.h"
+#include "Classes/GameRandom.h"
+#include "Classes/TimedSoundAction.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
+#include "engine/AudioEngine.h"
+#include "engine/CallFunc.h"
+#include "engine/DelayTime.h"
+#include "engine/Director.h"
+#include "engine/EaseBackOut.h"
+#include "engine/FadeTo.h"
+#include "engine/Hide.h"
+#include "engine/JumpBy.h"
+#include "engine/Label.h"
+#include "engine/Layer.h"
+#include "engine/MoveTo.h"
+#include "engine/RepeatForever.h"
+#include "engine/Repeat.h"
+#include "engine/RotateBy.h"
+#include "engine/ScaleTo.h"
+#include "engine/SceneFactory.h"
+#include "engine/Sequence.h"
+#include "engine/Show.h"
+#include "engine/Spawn.h"
+#include "engine/Sprite.h"
+#include "engine/TransitionFade.h"
+
+namespace {
+const eng::Vec2 kCentre(320, 568);
+const eng::Color4B kKeyOutline(179, 38, 106, 255);
+const eng::Color4B kSelectedOutline(65, 133, 31, 255);
+const eng::Color4B kDigitColour(197, 47, 119, 255);
+constexpr float kKeyGap = 50;
+constexpr float kRowGap = 14;
+
+std::string numbered(const char* format, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+eng::Sprite* addSprite(eng::Node* parent, const std::string& file, const eng::Vec2& pos, int z = 0) {
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    sprite->setPosition(pos);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+eng::Vec2 middleOf(const eng::Node* node) {
+    const eng::Size& s = node->getContentSize();
+    return eng::Vec2(s.width / 2, s.height / 2);
+}
+
+eng::FiniteTimeAction* pulse(float scale, float seconds) {
+    return eng::Sequence::create({eng::ScaleTo::create(seconds, scale), eng::ScaleTo::create(seconds, 1.f)});
+}
+}  // namespace
+
+eng::Scene* Calling_Screen::createScene() { return eng::createLayerScene<Calling_Screen>(); }
+
+bool Calling_Screen::init() {
+    if (!GameFrame::init()) return false;
+
+    // The call bar goes first so the phone body, created next at the same z, covers it.
+    Call_Bar = addSprite(this, "Phone_Top_blue.png", eng::Vec2(322.56f, 1034.77f), 3);
+    FrameLayout layout;
+    layout.screenZ = 0;
+    layout.topBarZ = 0;
+    layout.frameZ = 2;
+    layout.backZ = FrameLayout::kNone;  // created after the status bar, below
+    layout.bodyZ = 3;
+    layout.panelZ = 3;
+    buildFrame(layout);
+
+    buildDisplay();
+    buildKeys();
+    Back_Btn = addSprite(this, "Phone_Top_Back.png", eng::Vec2(82.77f, 1032.21f), 3);
+    Dim_Overlay = addSprite(this, "Calling_bg.png", kCentre, 3);
+    Dim_Overlay->setOpacity(0);
+    buildPopUp();
+
+    popInKeys();
+    startTick();
+    registerListeners();
+    fitToScreen();
+    return true;
+}
+
+void Calling_Screen::buildDisplay() {
+    Display = addSprite(this, "Calling_Screen.png", eng::Vec2(320, 818));
+    float x = 128;
+    for (int slot = 1; slot <= 4; ++slot) {
+        eng::Label* label = eng::Label::createWithTTF("4", "Chewy Bubble.ttf", 165);
+        label->setTextColor(kDigitColour);
+        label->setAnchorPoint(eng::Vec2(0.5f, 0.f));
+        label->setPosition(eng::Vec2(x, 745));
+        label->setScale(0);
+        addChild(label, 0);
+        Digit_Label[slot] = label;
+        x += label->getContentSize().width + 10;
+    }
+    Display_Frame = addSprite(this, "Calling_Frame.png", Display->getPosition());
+}
+
+void Calling_Screen::buildKeys() {
+    const eng::Size keySize = eng::Sprite::create("Common_btn.png")->getContentSize();
+    const float stepX = keySize.width + kKeyGap;
+    const float stepY = keySize.height + kRowGap;
+    const float bottomY = 570 - 3 * stepY;
+
+    auto addKey = [this](const std::string& file, const std::string& shadow, const eng::Vec2& pos, bool bottomRow) {
+        eng::Sprite* key = addSprite(this, file, pos);
+        key->setScale(0);
+        eng::Vec2 shadowPos = middleOf(key);
+        if (bottomRow) shadowPos.y -= 5;
+        addSprite(key, shadow, shadowPos, -1);
+        return key;
+    };
+    auto addDigitKey = [&](int digit, const eng::Vec2& pos, bool bottomRow) {
+        eng::Sprite* key = addKey("Common_btn.png", "Common_btn_Shadow.png", pos, bottomRow);
+        key->setTag(digit);
+        eng::Label* label = eng::Label::createWithTTF(std::to_string(digit), "POETSENONE-REGULAR.TTF", 70);
+        label->enableOutline(kKeyOutline, 4);
+        label->setPosition(middleOf(key) + eng::Vec2(0, 5));
+        key->addChild(label, 0);
+        Keys[digit] = key;
+        Key_Label[digit] = label;
+    };
+
+    for (int digit = 1; digit <= 9; ++digit) {
+        int row = (digit - 1) / 3, column = (digit - 1) % 3;
+        addDigitKey(digit, eng::Vec2(133 + column * stepX, 570 - row * stepY), false);
+    }
+    addDigitKey(0, eng::Vec2(133 + stepX, bottomY), true);
+    Contact_Key = addKey("Calling_Contact.png", "Calling_Contact_Shadow.png", eng::Vec2(133 + 2 * stepX, bottomY), true);
+    Clear_Key = addKey("Calling_Clear.png", "Calling_Clear_Shadow.png", eng::Vec2(133, bottomY), true);
+}
+
+void Calling_Screen::buildPopUp() {
+    PopUp = eng::Layer::create();
+    PopUp->setScale(0);
+    addChild(PopUp, 3);
+
+    Pop_Back = addSprite(PopUp, "Call_Pop_Bg1.png", kCentre);
+    Caller = addSprite(PopUp, "Call_Prince.png", eng::Vec2(320, 548));
+    Caller->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
+    const float eyesX = Caller->getContentSize().width / 2;
+    Eyes_Open = addSprite(Caller, "Call_Prince_Eye.png", eng::Vec2(eyesX, 65));
+    Eyes_Closed = addSprite(Caller, "Call_Prince_close.png", eng::Vec2(eyesX, 65));
+    Eyes_Closed->setVisible(false);
+
+    Call_Header = addSprite(PopUp, "Call_Pop_Top.png", kCentre);
+    Call_Header->setVisible(false);
+    Dial_Waves = addSprite(Call_Header, "Dial_Effect_1.png", middleOf(Call_Header) + eng::Vec2(0, 85));
+    Dial_Waves->setVisible(false);
+
+    Pop_Panel = addSprite(PopUp, "Call_Pop_Bg2.png", kCentre);
+    Pop_Frame = addSprite(PopUp, "Call_Pop_Frame.png", kCentre);
+
+    Hang_Up = addSprite(PopUp, "Pop_Call_Cut.png", eng::Vec2(320, 473));
+    addSprite(Hang_Up, "Pop_Call_Cut_Shadow.png", middleOf(Hang_Up), -1);
+    Hang_Up->setVisible(false);
+
+    Answer = addSprite(PopUp, "Call_In_Pickup1.png", eng::Vec2(440, 473));
+    Answer_Inner = addSprite(Answer, "Call_In_Pickup2.png", middleOf(Answer));
+    addSprite(Answer, "Call_In_Pickup_shadow.png", middleOf(Answer), -1)->setFlippedX(true);
+    Answer->setVisible(false);
+
+    Decline = addSprite(PopUp, "Call_In_Cut1.png", eng::Vec2(200, 473));
+    Decline_Inner = addSprite(Decline, "Call_In_Cut2.png", middleOf(Decline));
+    addSprite(Decline, "Call_In_Pickup_shadow.png", middleOf(Decline), -1);
+    Decline->setVisible(false);
+
+    Message = addSprite(PopUp, "Calling_Mess.png", kCentre);
+    Message->setVisible(false);
+    Mess_Close = addSprite(PopUp, "Mess_close.png", eng::Vec2(568, 980));
+    Mess_Close->setVisible(false);
+    Mess_Close->setScale(0);
+}
+
+void Calling_Screen::popInKeys() {
+    auto popIn = [](eng::Sprite* key, float delay, bool withSound) {
+        key->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(delay), eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)),
+             eng::RotateBy::create(0.12f, -15), eng::RotateBy::create(0.12f, 15)}));
+        if (withSound)
+            key->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::Show::create(),
+                                                  TimedSoundAction::create("Pencil_Up.mp3", 0.18)}));
+    };
+    for (int digit = 1; digit <= 9; ++digit) popIn(Keys[digit], 0.1f + 0.2f * float((digit - 1) / 3), true);
+    popIn(Contact_Key, 0.7f, true);
+    popIn(Clear_Key, 0.7f, true);
+    popIn(Keys[0], 0.7f, false);
+
+    Eyes_Closed->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::DelayTime::create(0.3f), eng::Show::create(), eng::DelayTime::create(0.15f),
+                               eng::Hide::create(), eng::DelayTime::create(0.2f)})));
+    Eyes_Open->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::DelayTime::create(0.3f), eng::Hide::create(), eng::DelayTime::create(0.15f),
+                               eng::Show::create(), eng::DelayTime::create(0.2f)})));
+}
+
+void Calling_Screen::startTick() { schedule(&Calling_Screen::Reset_Number, kTickInterval); }
+
+void Calling_Screen::Reset_Number(float) {
+    const int quietBefore = Quiet_Ticks;
+    ++Quiet_Ticks;
+    ++Idle_Ticks;
+    if (quietBefore < 2) return;
+
+    Quiet_Ticks = 0;
+    unschedule(&Calling_Screen::Reset_Number);
+    Call_Header->setVisible(false);
+    PopUp_Open = true;
+    if (GameRandom::mod(2) == 0)
+        startIncomingCall();
+    else
+        startIncomingMessage();
+    openPopUp();
+}
+
+void Calling_Screen::startIncomingCall() {
+    Message->setVisible(false);
+    Mess_Close->setVisible(false);
+    for (eng::Sprite* shown : {Caller, Pop_Panel, Pop_Frame, Pop_Back, Answer, Decline}) shown->setVisible(true);
+    Hang_Up->setVisible(false);
+    Answer_Inner->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::RotateBy::create(0.15f, -5), eng::RotateBy::create(0.15f, 5),
+                               eng::RotateBy::create(0.15f, 5), eng::RotateBy::create(0.15f, -5)})));
+    Decline_Inner->runAction(eng::RepeatForever::create(eng::Sequence::create(
+        {eng::DelayTime::create(0.15f), eng::ScaleTo::create(0.15f, 0.8f), eng::ScaleTo::create(0.15f, 1.f)})));
+    Sound_Id = eng::AudioEngine::playEffect("Incoming_Call_Ringtone.mp3", true, 1.f, 0.f, 1.f);
+}
+
+void Calling_Screen::startIncomingMessage() {
+    Caller->setVisible(false);
+    Pop_Panel->setVisible(false);
+    Message->setPosition(kCentre);
+    for (eng::Sprite* hidden : {Answer, Decline, Hang_Up}) hidden->setVisible(false);
+    Message->setVisible(true);
+    Message->setScale(0);
+    eng::AudioEngine::playEffect("Incoming_Message.mp3", false, 1.f, 0.f, 1.f);
+    Message->runAction(eng::Spawn::create({eng::RotateBy::create(0.5f, 360), eng::ScaleTo::create(0.5f, 1.f)}));
+    Message->runAction(eng::JumpBy::create(0.6f, eng::Vec2::ZERO, 70, 2));
+    Mess_Close->runAction(
+        eng::Sequence::create({eng::DelayTime::create(0.4f), eng::Show::create(), eng::ScaleTo::create(0.2f, 1.f)}));
+    Pop_Frame->setVisible(false);
+    Pop_Back->setVisible(false);
+}
+
+void Calling_Screen::openPopUp() {
+    Dim_Overlay->setOpacity(80);
+    Dim_Overlay->runAction(eng::FadeTo::create(0.2f, 255));
+    PopUp->runAction(eng::ScaleTo::create(0.2f, 1.f));
+    lockInput(0.2f);
+}
+
+bool Calling_Screen::onTouchBegan(eng::Touch* touch, eng::Event* event) {
+    GameFrame::onTouchBegan(touch, event);
+    if (isLocked()) return true;
+    if (PopUp_Open)
+        tapPopUp();
+    else
+        tapKeys();
+    return true;
+}
+
+void Calling_Screen::onTouchEnded(eng::Touch* touch, eng::Event* event) {
+    GameFrame::onTouchEnded(touch, event);
+    if (PopUp_Open) return;
+    tapBackButton(
+        [this] {
+            Dim_Overlay->stopAllActions();
+            unschedule(&Calling_Screen::Call_Start);
+            eng::AudioEngine::stopEffect(Sound_Id);
+            eng::AudioEngine::stopAllEffects();
+            lockInput(1.5f);
+        },
+        BackButtonLeads::Picker);
+}
+
+bool Calling_Screen::popUpButtonHit(eng::Sprite* button, const eng::Vec2& popUpPoint) const {
+    return button->isVisible() && button->getNumberOfRunningActions() == 0 &&
+           button->getBoundingBox().containsPoint(popUpPoint);
+}
+
+void Calling_Screen::tapPopUp() {
+    const eng::Vec2 point = PopUp->convertToNodeSpace(convertToWorldSpace(touchPoint));
+    if (popUpButtonHit(Hang_Up, point)) {
+        endCallWith(Hang_Up);
+    } else if (popUpButtonHit(Decline, point)) {
+        Answer_Inner->stopAllActions();
+        Answer_Inner->setRotation(0);
+        Decline_Inner->stopAllActions();
+        Decline_Inner->setScale(1);
+        endCallWith(Decline);
+    } else if (popUpButtonHit(Answer, point)) {
+        answerCall();
+    } else if (popUpButtonHit(Message, point)) {
+        tapMessage();
+    } else if (Message->isVisible() && popUpButtonHit(Mess_Close, point)) {
+        closeMessage();
+    }
+}
+
+void Calling_Screen::endCallWith(eng::Sprite* button) {
+    unschedule(&Calling_Screen::Call_Start);
+    eng::AudioEngine::stopEffect(Sound_Id);
+    Dim_Overlay->stopAllActions();  // cuts a ring sound still pending on it
+    eng::AudioEngine::stopAllEffects();
+    eng::AudioEngine::playEffect("phone_hang_up_1.mp3", false, 1.f, 0.f, 1.f);
+    button->setScale(0.8f);
+    button->runAction(eng::Sequence::create(
+        {eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)), eng::CallFunc::create([this] { Call_Cut(); })}));
+    eng::Sprite* dim = Dim_Overlay;
+    Dim_Overlay->runAction(
+        eng::Sequence::create({eng::FadeTo::create(0.4f, 80), eng::CallFunc::create([dim] { dim->setOpacity(0); })}));
+}
+
+void Calling_Screen::answerCall() {
+    Answer_Inner->stopAllActions();
+    Answer_Inner->setRotation(0);
+    Decline_Inner->stopAllActions();
+    Decline_Inner->setScale(1);
+    eng::AudioEngine::stopEffect(Sound_Id);
+    eng::AudioEngine::playEffect("phone_pick_up_3.mp3", false, 1.f, 0.f, 1.f);
+    Decline->runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::Hide::create()}));
+    Hang_Up->runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::Show::create()}));
+    Answer->setScale(0.8f);
+    Answer->runAction(eng::Sequence::create({eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)),
+                                             eng::Hide::create(),
+                                             eng::CallFunc::create([this] { Call_Start(0); })}));
+}
+
+void Calling_Screen::tapMessage() {
+    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    Message->runAction(pulse(0.8f, 0.15f));
+    Message->runAction(eng::JumpBy::create(0.25f, eng::Vec2::ZERO, 90, 2));
+    scheduleOnce(&Calling_Screen::Gomessage, 0.25f);
+}
+
+void Calling_Screen::closeMessage() {
+    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    eng::Sprite* close = Mess_Close;
+    Mess_Close->runAction(eng::Sequence::create(
+        {eng::ScaleTo::create(0.15f, 0.8f), eng::ScaleTo::create(0.15f, 1.f),
+         eng::CallFunc::create([this, close] {
+             Mess_Reject();
+             close->setVisible(false);
+         })}));
+    Message->runAction(eng::Sequence::create({eng::MoveTo::create(0.25f, eng::Vec2(320, -300)), eng::Hide::create()}));
+    eng::Sprite* dim = Dim_Overlay;
+    Dim_Overlay->runAction(
+        eng::Sequence::create({eng::FadeTo::create(0.6f, 80), eng::CallFunc::create([dim] { dim->setOpacity(0); })}));
+    lockInput(0.6f);
+}
+
+void Calling_Screen::tapKeys() {
+    eng::Sprite* order[12];
+    for (int digit = 0; digit <= 9; ++digit) order[digit] = Keys[digit];
+    order[10] = Contact_Key;
+    order[11] = Clear_Key;
+    for (eng::Sprite* key : order) {
+        if (!key->getBoundingBox().containsPoint(touchPoint)) continue;
+        Quiet_Ticks = 0;
+        Idle_Ticks = 0;
+        key->runAction(pulse(0.8f, 0.2f));
+        if (key == Contact_Key)
+            startOutgoingCall();
+        else if (key == Clear_Key)
+            clearDisplay();
+        else
+            pressDigit(key->getTag());
+        return;
+    }
+}
+
+void Calling_Screen::deselectKey() {
+    if (Selected_Key < 0) return;
+    Keys[Selected_Key]->setTexture("Common_btn.png");
+    Key_Label[Selected_Key]->enableOutline(kKeyOutline, 4);
+    Selected_Key = -1;
+}
+
+void Calling_Screen::pressDigit(int digit) {
+    deselectKey();
+    Selected_Key = digit;
+    Keys[digit]->setTexture("Common_btn2.png");
+    Key_Label[digit]->enableOutline(kSelectedOutline, 4);
+    eng::AudioEngine::playEffect(numbered("Dialing_Num_%d.mp3", digit), false, 1.f, 0.f, 1.f);
+
+    if (Next_Slot <= 4) {
+        Digits[Next_Slot] = digit;
+        eng::Label* label = Digit_Label[Next_Slot];
+        label->setString(std::to_string(digit));
+        label->setOpacity(255);
+        label->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)));
+        ++Next_Slot;
+        return;
+    }
+    // Display full: the first digit drops off, the new one pops in on the right.
+    for (int slot = 1; slot <= 3; ++slot) {
+        Digits[slot] = Digits[slot + 1];
+        Digit_Label[slot]->stopAllActions();
+        Digit_Label[slot]->setScale(1);
+        Digit_Label[slot]->setString(std::to_string(Digits[slot]));
+    }
+    Digits[4] = digit;
+    eng::Label* last = Digit_Label[4];
+    last->stopAllActions();
+    last->setScale(0);
+    last->setOpacity(255);
+    last->setString(std::to_string(digit));
+    last->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)));
+}
+
+void Calling_Screen::startOutgoingCall() {
+    unschedule(&Calling_Screen::Reset_Number);
+    PopUp_Open = true;
+    scheduleOnce(&Calling_Screen::Call_Start, kTalkDelay);
+    for (eng::Sprite* shown : {Caller, Pop_Panel, Pop_Back, Pop_Frame}) shown->setVisible(true);
+    Answer->setVisible(false);
+    Decline->setVisible(false);
+    Hang_Up->setVisible(true);
+    openPopUp();
+
+    Dim_Overlay->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.2f), TimedSoundAction::create("Ring.mp3", 1.82),
+         TimedSoundAction::create("Ring.mp3", 2.0), TimedSoundAction::create("phone_pick_up_3.mp3", 0.84)}));
+
+    eng::Animation* waves = eng::Animation::create();
+    for (int frame : {1, 2, 3, 3, 3, 2, 1}) waves->addSpriteFrameWithFile(numbered("Dial_Effect_%d.png", frame));
+    waves->setDelayPerUnit(0.18f);
+    Dial_Waves->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::DelayTime::create(0.2f), eng::Show::create(), eng::Animate::create(waves)}), 3));
+    Call_Header->runAction(eng::Sequence::create({eng::Show::create(), eng::DelayTime::create(4.f), eng::Hide::create()}));
+}
+
+void Calling_Screen::clearDisplay() {
+    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    Next_Slot = 1;
+    for (int slot = 1; slot <= 4; ++slot) {
+        Digit_Label[slot]->stopAllActions();
+        Digit_Label[slot]->setScale(0);
+    }
+    deselectKey();
+    lockInput(0.5f);
+}
+
+void Calling_Screen::Call_Start(float) {
+    const int talk = int(GameRandom::mod(3)) + 1;
+    Sound_Id = eng::AudioEngine::playEffect(numbered("Talking_%d.mp3", talk), true, 1.f, 0.f, 1.f);
+}
+
+void Calling_Screen::fadeOutDigits() {
+    for (int slot = 1; slot <= 4; ++slot) {
+        eng::Label* label = Digit_Label[slot];
+        label->runAction(eng::Sequence::create({eng::FadeTo::create(0.12f, 0), eng::CallFunc::create([label] {
+                                                    label->setScale(1.f, 0.f);
+                                                    label->setOpacity(0);
+                                                })}));
+    }
+}
+
+void Calling_Screen::Call_Cut() {
+    Contact_Key->setTexture("Calling_Contact.png");
+    Idle_Ticks = 0;
+    deselectKey();
+    Next_Slot = 1;
+    fadeOutDigits();
+    Dial_Waves->stopAllActions();
+    Dial_Waves->setTexture("Dial_Effect_1.png");
+    Call_Header->stopAllActions();
+    PopUp_Open = false;
+    lockInput(0.2f);
+    PopUp->runAction(eng::ScaleTo::create(0.2f, 0.f));
+    startTick();
+}
+
+void Calling_Screen::Mess_Reject() {
+    Next_Slot = 1;
+    fadeOutDigits();
+    Contact_Key->setTexture("Calling_Contact.png");
+    Idle_Ticks = 0;
+    PopUp->runAction(eng::ScaleTo::create(0.2f, 0.f));
+    PopUp_Open = false;
+    lockInput(0.2f);
+    startTick();
+}
+
+void Calling_Screen::Gomessage(float) {
+    eng::Director::getInstance()->replaceScene(
+        eng::TransitionFade::create(0.2f, Chatting::createScene(), eng::Color3B::WHITE));
+}

@@ -1,0 +1,144 @@
+// Every asset the game names must be in the built kit and load: pictures decode, sounds decode
+// and are not silent, particle files parse with the keys the engine reads.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/PlistParser.h"
+
+namespace {
+
+struct Range {
+    int lo, hi;
+};
+
+// "Name_%d_%d.png 1..6 1..3" expands to every combination, first %d outermost.
+void expand(const std::string& pattern, const std::vector<Range>& ranges, size_t k, std::string done,
+            std::vector<std::string>& out) {
+    size_t p = pattern.find("%d");
+    if (p == std::string::npos || k >= ranges.size()) {
+        out.push_back(done + pattern);
+        return;
+    }
+    for (int i = ranges[k].lo; i <= ranges[k].hi; ++i)
+        expand(pattern.substr(p + 2), ranges, k + 1, done + pattern.substr(0, p) + std::to_string(i), out);
+}
+
+std::vector<std::string> manifestFiles() {
+    std::vector<std::string> files;
+    std::string dir = std::string(TOYPHONE_SOURCE_DIR) + "/assets-src/manifest";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return files;
+    std::vector<std::string> lists;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > 4 && n.substr(n.size() - 4) == ".txt") lists.push_back(dir + "/" + n);
+    }
+    closedir(d);
+    for (const auto& list : lists) {
+        std::ifstream in(list);
+        for (std::string line; std::getline(in, line);) {
+            size_t hash = line.find('#');
+            if (hash != std::string::npos) line = line.substr(0, hash);
+            std::istringstream ss(line);
+            std::string name;
+            if (!(ss >> name)) continue;
+            std::vector<Range> ranges;
+            for (std::string r; ss >> r;) {
+                Range rg{};
+                if (std::sscanf(r.c_str(), "%d..%d", &rg.lo, &rg.hi) == 2) ranges.push_back(rg);
+            }
+            expand(name, ranges, 0, "", files);
+        }
+    }
+    return files;
+}
+
+std::string ext(const std::string& f) {
+    size_t dot = f.rfind('.');
+    std::string e = dot == std::string::npos ? "" : f.substr(dot + 1);
+    for (char& c : e) c = char(std::tolower(c));
+    return e;
+}
+
+class AssetManifest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        eng::FileUtils::instance().setAssetRoot(TOYPHONE_ASSET_DIR);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_InitSubSystem(SDL_INIT_AUDIO);
+        audioReady = Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    }
+    static inline bool audioReady = false;
+};
+
+TEST_F(AssetManifest, ListsFiles) {
+    std::vector<std::string> files = manifestFiles();
+    // Shell, games, audio, fonts and particles together name a few hundred files.
+    EXPECT_GT(files.size(), 300u);
+    EXPECT_NE(std::find(files.begin(), files.end(), "Title1_9.png"), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "Dialing_Num_0.mp3"), files.end());
+    EXPECT_NE(std::find(files.begin(), files.end(), "FullScreen.plist"), files.end());
+}
+
+TEST_F(AssetManifest, EveryFileLoads) {
+    ASSERT_TRUE(audioReady) << Mix_GetError();
+    std::vector<std::string> problems;
+    for (const std::string& f : manifestFiles()) {
+        auto data = eng::FileUtils::instance().readFile(f);
+        if (!data) {
+            problems.push_back(f + ": missing");
+            continue;
+        }
+        std::string e = ext(f);
+        if (e == "png") {
+            eng::Image img;
+            std::string why;
+            if (!img.initWithPngData(data->data(), data->size(), &why)) problems.push_back(f + ": " + why);
+        } else if (e == "mp3" || e == "wav" || e == "ogg") {
+            SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
+            Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            if (!c || c->alen == 0) {
+                problems.push_back(f + ": does not decode");
+            } else {
+                const auto* s = reinterpret_cast<const Sint16*>(c->abuf);
+                int peak = 0;
+                for (Uint32 i = 0; i < c->alen / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+                // -40 dBFS: anything quieter is silence to a child.
+                if (peak < 328) problems.push_back(f + ": silent");
+            }
+            if (c) Mix_FreeChunk(c);
+        } else if (e == "plist") {
+            eng::PlistValue v;
+            std::string why;
+            if (!eng::PlistParser::parse(reinterpret_cast<const char*>(data->data()), data->size(), v, why)) {
+                problems.push_back(f + ": " + why);
+            } else {
+                for (const char* key : {"maxParticles", "duration", "emitterType", "particleLifespan",
+                                        "startParticleSize", "textureFileName"})
+                    if (!v.has(key)) problems.push_back(f + ": no key " + key);
+                std::string tex = v.getString("textureFileName");
+                if (!tex.empty() && eng::FileUtils::instance().fullPathFor(tex).empty())
+                    problems.push_back(f + ": texture " + tex + " missing");
+            }
+        } else if (e == "ttf") {
+            if (data->size() < 12 || !((*data)[0] == 0 && (*data)[1] == 1) )
+                problems.push_back(f + ": not a TrueType file");
+        }
+    }
+    for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+}  // namespace
