@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/TextureCache.h"
+#include "engine/TransitionFade.h"
 
 namespace eng {
 
@@ -105,9 +106,13 @@ void Director::setNextScene() {
     Scene* old = _running;
     _running = next;  // already retained by replaceScene
     if (old) {
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
+        // A fade from the old scene keeps it running and ends it itself.
+        auto* fade = dynamic_cast<TransitionFade*>(next);
+        if (!fade || fade->getOutScene() != old) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+            old->cleanup();
+        }
         old->release();
     }
     next->onEnter();

@@ -18,6 +18,8 @@ public:
     void visit(Renderer& renderer, const Affine& parentTransform, bool parentDirty) override;
     void update(float dt) override;
     Scene* getInScene() const { return _inScene; }
+    // The scene that was running when the fade was made; it keeps running until the fade ends.
+    Scene* getOutScene() const { return _outScene; }
     const char* getDescriptionType() const override { return "TransitionFade"; }
 
 private:

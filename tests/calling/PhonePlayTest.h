@@ -1,0 +1,96 @@
+// Fixture for the phone play scenes (dial pad and chat): a headless harness with a chosen seed,
+// and the scene's nodes parsed from "dump" lines so tests can ask for a sprite by picture.
+#pragma once
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "shell/ShellTest.h"
+
+struct DumpNode {
+    int depth = 0;
+    std::string type, name;
+    int tag = -1;
+    float x = 0, y = 0, scaleX = 0, scaleY = 0, rotation = 0;
+    int opacity = 0, r = 0, g = 0, b = 0, z = 0, actions = 0;
+    bool visible = false;
+};
+
+class PhonePlayTest : public ShellTest {
+protected:
+    void open(const std::string& scene, unsigned long long seed = 1) {
+        host::HarnessOptions opt;
+        opt.launchGame = false;
+        opt.seed = seed;
+        harness = std::make_unique<host::Harness>(opt);
+        std::string err;
+        ASSERT_TRUE(harness->start(&err)) << err;
+        run("scene " + scene);
+        opened = harness->time();
+    }
+
+    // Runs frames until `seconds` after the scene opened.
+    void until(double seconds) {
+        while (harness->time() < opened + seconds - 1e-9) harness->frames(1);
+    }
+    void tap(float x, float y) {
+        harness->touchDown(x, y);
+        harness->frames(1);
+        harness->touchUp(x, y);
+        harness->frames(1);
+    }
+
+    std::vector<DumpNode> nodes() {
+        static const std::regex line(
+            R"(dump( *)(\S+) "([^"]*)" tag=(-?\d+) pos=\(([-\d.]+),([-\d.]+)\) anchor=\S+ scale=\(([-\d.]+),([-\d.]+)\) )"
+            R"(rot=([-\d.]+) opacity=(\d+) color=\((\d+),(\d+),(\d+)\) visible=(\d) z=(-?\d+) actions=(\d+))");
+        std::vector<DumpNode> result;
+        for (const std::string& l : dump()) {
+            std::smatch m;
+            if (!std::regex_search(l, m, line)) continue;
+            DumpNode n;
+            n.depth = int(m[1].length()) / 2;
+            n.type = m[2];
+            n.name = m[3];
+            n.tag = std::stoi(m[4]);
+            n.x = std::stof(m[5]);
+            n.y = std::stof(m[6]);
+            n.scaleX = std::stof(m[7]);
+            n.scaleY = std::stof(m[8]);
+            n.rotation = std::stof(m[9]);
+            n.opacity = std::stoi(m[10]);
+            n.r = std::stoi(m[11]);
+            n.g = std::stoi(m[12]);
+            n.b = std::stoi(m[13]);
+            n.visible = m[14] == "1";
+            n.z = std::stoi(m[15]);
+            n.actions = std::stoi(m[16]);
+            result.push_back(n);
+        }
+        return result;
+    }
+    // Every node of `type` named `name`, in creation (dump) order.
+    std::vector<DumpNode> all(const std::string& type, const std::string& name) {
+        std::vector<DumpNode> r;
+        for (const DumpNode& n : nodes())
+            if (n.type == type && n.name == name) r.push_back(n);
+        return r;
+    }
+    DumpNode one(const std::string& type, const std::string& name) {
+        auto r = all(type, name);
+        EXPECT_FALSE(r.empty()) << type << " " << name << " not found";
+        return r.empty() ? DumpNode{} : r.front();
+    }
+    // Audio lines "effect play "FILE"" from `after` on.
+    std::vector<std::string> plays(const std::string& file, double after = -1) {
+        return find("effect play \"" + file + "\"", after);
+    }
+    // The id an effect line carries ("... id=7 loop=1" -> 7).
+    static int idOf(const std::string& line) {
+        size_t p = line.find(" id=");
+        return p == std::string::npos ? -1 : std::atoi(line.c_str() + p + 4);
+    }
+
+    double opened = 0;
+    static constexpr double kFrame = 1.0 / 60 + 1e-6;
+};
