@@ -17,6 +17,8 @@
 #include "engine/HostBridge.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/SceneRegistry.h"
 #include "engine/SdlGLView.h"
 #include "engine/SdlMixerAudioBackend.h"
 #include "engine/Touch.h"
@@ -41,6 +43,11 @@ std::string defaultAssetRoot(const char* argv0) {
     for (const std::string& c : {dir + "/assets", dir + "/../assets", std::string("assets")})
         if (isDir(c)) return c;
     return "assets";
+}
+
+bool isKnownScene(const std::string& name) {
+    registerGameScenes();
+    return eng::SceneRegistry::instance().has(name);
 }
 
 int runDesktop(const HarnessOptions& opt, bool screenSet) {
@@ -98,6 +105,9 @@ int runDesktop(const HarnessOptions& opt, bool screenSet) {
     app = onLibraryLoaded();
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
+    if (!opt.startScene.empty())
+        if (eng::Scene* s = eng::SceneRegistry::instance().create(opt.startScene))
+            eng::Director::getInstance()->replaceScene(s);
 
     std::map<SDL_FingerID, eng::Touch> fingers;
     eng::Touch mouse;

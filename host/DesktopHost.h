@@ -10,5 +10,7 @@ namespace host {
 // The built assets folder next to the program's build folder, or ./assets.
 std::string defaultAssetRoot(const char* argv0);
 int runDesktop(const HarnessOptions& options, bool screenSet);
+// True when `name` is a registered scene class (registers the game's scenes first).
+bool isKnownScene(const std::string& name);
 
 }  // namespace host

@@ -18,6 +18,8 @@ struct HarnessOptions {
     std::string assetRoot;     // default: the built assets folder
     // Start the game's application object (title screen first); false = empty director.
     bool launchGame = true;
+    // Desktop only: a registered scene shown right after start-up instead of the title.
+    std::string startScene;
 };
 
 class Harness {

@@ -17,7 +17,7 @@ namespace {
 int usage(const char* msg) {
     std::fprintf(stderr,
                  "toyphone: %s\n"
-                 "usage: toyphone [--screen WxH] [--seed N]\n"
+                 "usage: toyphone [--screen WxH] [--seed N] [--scene NAME]\n"
                  "       toyphone --headless --script FILE|- [--screen WxH] [--seed N] [--stats]\n"
                  "       toyphone --headless --monkey N [--seed N] [--screen WxH] [--stats]\n",
                  msg);
@@ -72,6 +72,10 @@ int main(int argc, char** argv) {
             const char* v = value("--monkey");
             if (!v || !parseCount(v, monkey)) return usage("--monkey needs a number of events");
             monkeySet = true;
+        } else if (a == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return usage("--scene needs a scene class name");
+            opt.startScene = v;
         } else if (a == "--assets") {
             const char* v = value("--assets");
             if (!v) return usage("--assets needs a folder");
@@ -87,6 +91,8 @@ int main(int argc, char** argv) {
     opt.stats = stats;
     if (!headless) {
         if (!script.empty() || monkeySet || stats) return usage("--script, --monkey and --stats need --headless");
+        if (!opt.startScene.empty() && !host::isKnownScene(opt.startScene))
+            return usage(("unknown scene " + opt.startScene).c_str());
         return host::runDesktop(opt, screenSet);
     }
     if (script.empty() == !monkeySet) return usage("--headless needs exactly one of --script FILE or --monkey N");

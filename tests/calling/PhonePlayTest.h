@@ -42,8 +42,8 @@ protected:
 
     std::vector<DumpNode> nodes() {
         static const std::regex line(
-            R"(dump( *)(\S+) "([^"]*)" tag=(-?\d+) pos=\(([-\d.]+),([-\d.]+)\) anchor=\S+ scale=\(([-\d.]+),([-\d.]+)\) )"
-            R"(rot=([-\d.]+) opacity=(\d+) color=\((\d+),(\d+),(\d+)\) visible=(\d) z=(-?\d+) actions=(\d+))");
+            R"re(dump( *)(\S+) "([^"]*)" tag=(-?\d+) pos=\(([-\d.]+),([-\d.]+)\) anchor=\S+ scale=\(([-\d.]+),([-\d.]+)\) )re"
+            R"re(rot=([-\d.]+) opacity=(\d+) color=\((\d+),(\d+),(\d+)\) visible=(\d) z=(-?\d+) actions=(\d+))re");
         std::vector<DumpNode> result;
         for (const std::string& l : dump()) {
             std::smatch m;

@@ -76,6 +76,21 @@ TEST_F(Picker, UnbuiltGameLogsAndStays) {
     (void)t0;
 }
 
+TEST_F(Picker, BuiltGameOpensThroughAFade) {
+    int game = 0;
+    for (int n = 1; n <= 3 && !game; ++n)  // the first row, on screen at the top of the list
+        if (GameTable::find(n)->factory) game = n;
+    if (!game) GTEST_SKIP() << "no game of the first row is built yet";
+    enterFromTitle();
+    run("wait 3");
+    double tap = harness->time();
+    run("tap " + std::to_string(115 + 201 * (game - 1)) + " 876");
+    EXPECT_EQ(LevelNo, game);
+    EXPECT_GE(first("log Level...." + std::to_string(game), tap), 0);
+    EXPECT_NEAR(first(std::string("scene ") + GameTable::find(game)->sceneClass, tap), tap, 0.02);
+    EXPECT_NEAR(Level_Scroll, 0, 0.5);
+}
+
 TEST_F(Picker, ScrollPositionIsRestoredOnReturn) {
     enterFromTitle();
     run("wait 3");
