@@ -11,6 +11,17 @@
 //   - addWinGlow(), ViewDone(), FullScreen(int): the standard win celebration; set
 //     `nextPuzzle` (usually the game's Reset) and, where a game skips FullScreen's own lock,
 //     `fullScreenLocksInput = false`.
+// A game's init then reads, for example (z-orders - / 0 / 0 / 0 / 4 / 2):
+//     FrameLayout layout;
+//     layout.screenZ = FrameLayout::kNone;
+//     layout.bodyZ = 4;
+//     buildFrame(layout);
+//     addWinGlow();
+//     nextPuzzle = [this] { Reset(); };
+//     ... the game's own sprites ...
+//     registerListeners();
+//     fitToScreen();
+// and its ended handler calls tapBackButton() first. Register the scene in GameTable.
 #pragma once
 #include <climits>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "Classes/GameTable.h"
 
 #include "Classes/Calling_Screen.h"
+#include "Classes/Card_Memory.h"
 #include "Classes/Chatting.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
@@ -16,7 +17,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {4, "BalloonView", nullptr},
         {5, "Color_Sort", nullptr},
         {6, "Shape_View", nullptr},
-        {7, "Card_Memory", nullptr},
+        {7, "Card_Memory", &Card_Memory::createScene},
         {8, "Color_Blast", nullptr},
         {9, "Chatting", &Chatting::createScene},
         {10, "Tracing", nullptr},

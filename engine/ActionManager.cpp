@@ -130,7 +130,11 @@ void ActionManager::pauseTarget(Node* target) {
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Element* e = find(target)) e->paused = false;
+    if (Element* e = find(target)) {
+        e->paused = false;
+        // Actions run while the node was outside the scene start now.
+        _hasPending = true;
+    }
 }
 
 void ActionManager::compact(Element& e) {
@@ -210,6 +214,7 @@ void ActionManager::stepElements(float dt, bool pendingOnly, bool& sawPending) {
 void ActionManager::update(float dt) {
     bool sawPending = false;
     stepElements(dt, false, sawPending);
+    if (sawPending) _hasPending = true;
 }
 
 void ActionManager::startPending() {

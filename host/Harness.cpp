@@ -1,7 +1,9 @@
 #include "host/Harness.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
+#include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/SceneRegistry.h"
 #include "engine/SdlGLView.h"
@@ -47,12 +50,33 @@ std::string fmt2(double v) {
     if (std::string(buf) == "-0.00") return "0.00";
     return buf;
 }
-double percentile(std::vector<double> v, double p) {
+// Nearest-rank percentile; sorts in place (the caller's samples are scratch by then).
+double percentile(std::vector<double>& v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    size_t i = size_t(std::ceil(p * double(v.size()))) ;
+    size_t i = size_t(std::ceil(p * double(v.size())));
     if (i > 0) --i;
     return v[std::min(i, v.size() - 1)];
+}
+using Clock = std::chrono::steady_clock;
+double msBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+// Taken during static initialisation, as close to the program's start as we can get.
+const Clock::time_point kProcessStart = Clock::now();
+
+double rssMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+double rssPeakMb() {
+    struct rusage ru {};
+    getrusage(RUSAGE_SELF, &ru);
+    return double(ru.ru_maxrss) / 1024.0;
 }
 }  // namespace
 
@@ -68,7 +92,10 @@ struct Harness::Impl {
     bool inBackground = false;
     bool exitRequested = false;
     HostDialog dialog;
-    std::vector<double> updateMs, drawMs;
+    // Frame times for --stats: the whole run, and the window since the last `stats` line.
+    std::vector<double> updateMs, drawMs, windowUpdateMs, windowDrawMs;
+    double pendingInputMs = 0;  // input handled between frames counts toward the next update
+    bool firstFrameDrawn = false;
 
     double now() const { return double(frame) / 60.0; }
 
@@ -90,20 +117,79 @@ struct Harness::Impl {
         return eng::Vec2(x * fs.width / 640.f, fs.height - y * fs.height / 1136.f);
     }
 
+    // Draws the current frame into an off-screen target of the device size and saves it, so a
+    // shot never depends on the window's own framebuffer.
+    bool saveShot(const std::string& path) {
+        eng::Size fs = view->getFrameSize();
+        int w = int(fs.width), h = int(fs.height);
+        eng::RenderTexture* rt = eng::RenderTexture::create(w, h);
+        if (!rt) return false;
+        eng::Size design = eng::Director::getInstance()->getWinSize();
+        eng::Renderer& r = eng::Renderer::instance();
+        r.setProjectionOrtho(design.width, design.height);
+        rt->setKeepMatrix(true);
+        rt->setVirtualViewport(eng::Vec2::ZERO, eng::Rect(0, 0, design.width, design.height),
+                               eng::Rect(0, 0, float(w), float(h)));
+        rt->beginWithClear(0, 0, 0, 1);
+        eng::Director* d = eng::Director::getInstance();
+        if (d->getRunningScene()) d->getRunningScene()->visit(r, eng::Affine::IDENTITY, true);
+        if (d->getOverlay()) d->getOverlay()->visit(r, eng::Affine::IDENTITY, true);
+        rt->end();
+        std::vector<unsigned char> rows(size_t(w) * size_t(h) * 4), top(rows.size());
+        if (!rt->readPixels(0, 0, w, h, rows.data())) return false;
+        size_t stride = size_t(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy(rows.begin() + long(size_t(h - 1 - y) * stride), rows.begin() + long(size_t(h - y) * stride),
+                      top.begin() + long(size_t(y) * stride));
+        return eng::Image::savePng(path, w, h, top.data());
+    }
+
     void step() {
-        auto t0 = std::chrono::steady_clock::now();
         eng::Director* d = eng::Director::getInstance();
         if (!inBackground) {
+            auto t0 = Clock::now();
             d->updateFrame(kFrame);
-            auto t1 = std::chrono::steady_clock::now();
+            auto t1 = Clock::now();
             d->drawFrame();
-            auto t2 = std::chrono::steady_clock::now();
+            // The GL queue is asynchronous; without this the draw figure would leave out the
+            // rasterising it started.
+            if (opt.stats) glFinish();
+            auto t2 = Clock::now();
             if (opt.stats) {
-                updateMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-                drawMs.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+                double u = msBetween(t0, t1) + pendingInputMs, dr = msBetween(t1, t2);
+                updateMs.push_back(u);
+                drawMs.push_back(dr);
+                windowUpdateMs.push_back(u);
+                windowDrawMs.push_back(dr);
+                if (!firstFrameDrawn) emit("stats", "first_frame_ms=" + fmt3(msBetween(kProcessStart, t2)));
             }
+            firstFrameDrawn = true;
         }
+        pendingInputMs = 0;
         ++frame;
+    }
+
+    // Times an input dispatch for the stats' update figure.
+    template <class F>
+    void input(F&& dispatch) {
+        if (!opt.stats) {
+            dispatch();
+            return;
+        }
+        auto t0 = Clock::now();
+        dispatch();
+        pendingInputMs += msBetween(t0, Clock::now());
+    }
+
+    std::string statsFigures(std::vector<double>& update, std::vector<double>& draw) {
+        char buf[256];
+        size_t n = update.size();
+        double u50 = percentile(update, 0.5), u99 = percentile(update, 0.99);
+        double d50 = percentile(draw, 0.5), d99 = percentile(draw, 0.99);
+        std::snprintf(buf, sizeof buf,
+                      "frames=%zu update_ms_p50=%.3f update_ms_p99=%.3f draw_ms_p50=%.3f draw_ms_p99=%.3f", n, u50, u99,
+                      d50, d99);
+        return buf;
     }
 };
 
@@ -173,7 +259,7 @@ void Harness::touchDown(float x, float y) {
     m.touch = eng::Touch();
     m.touch.setTouchInfo(0, p.x, p.y);
     m.touchDown = true;
-    eng::EventDispatcher::instance().dispatchTouchBegan(&m.touch);
+    m.input([&m] { eng::EventDispatcher::instance().dispatchTouchBegan(&m.touch); });
 }
 
 void Harness::touchMove(float x, float y) {
@@ -181,7 +267,7 @@ void Harness::touchMove(float x, float y) {
     if (!m.touchDown) return;
     auto p = m.toPixels(x, y);
     m.touch.setTouchInfo(0, p.x, p.y);
-    eng::EventDispatcher::instance().dispatchTouchMoved(&m.touch);
+    m.input([&m] { eng::EventDispatcher::instance().dispatchTouchMoved(&m.touch); });
 }
 
 void Harness::touchUp(float x, float y) {
@@ -190,7 +276,7 @@ void Harness::touchUp(float x, float y) {
     auto p = m.toPixels(x, y);
     m.touch.setTouchInfo(0, p.x, p.y);
     m.touchDown = false;
-    eng::EventDispatcher::instance().dispatchTouchEnded(&m.touch);
+    m.input([&m] { eng::EventDispatcher::instance().dispatchTouchEnded(&m.touch); });
 }
 
 namespace {
@@ -294,8 +380,10 @@ bool Harness::runLine(const std::string& rawLine, int lineNumber, std::string* e
             // The back key closes an open host dialog, like a phone's.
             m.dialog.close();
         } else {
-            eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, true);
-            eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, false);
+            m.input([] {
+                eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, true);
+                eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, false);
+            });
         }
     } else if (cmd == "background") {
         if (!need(0)) return fail("background takes no arguments");
@@ -339,6 +427,15 @@ bool Harness::runLine(const std::string& rawLine, int lineNumber, std::string* e
                 m.exitRequested = true;
             }
         }
+    } else if (cmd == "stats") {
+        // The figures since the previous `stats` line (or the start), for per-scene measuring.
+        if (!need(0)) return fail("stats takes no arguments");
+        if (!m.opt.stats) return fail("stats needs the --stats option");
+        char mem[96];
+        std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f", rssMb(), rssPeakMb());
+        m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs) + mem);
+        m.windowUpdateMs.clear();
+        m.windowDrawMs.clear();
     } else if (cmd == "dump") {
         if (!need(0)) return fail("dump takes no arguments");
         eng::Scene* s = eng::Director::getInstance()->getRunningScene();
@@ -346,11 +443,7 @@ bool Harness::runLine(const std::string& rawLine, int lineNumber, std::string* e
         if (s) dumpNode(m, s, 0);
     } else if (cmd == "shot") {
         if (!need(1)) return fail("shot needs a file name");
-        std::vector<unsigned char> px;
-        int w = 0, h = 0;
-        eng::Director::getInstance()->renderOnly();
-        if (!m.view->readFramebuffer(px, w, h) || !eng::Image::savePng(args[0], w, h, px.data()))
-            return fail("cannot write " + args[0]);
+        if (!m.saveShot(args[0])) return fail("cannot write " + args[0]);
     } else {
         return fail("unknown command \"" + cmd + "\"");
     }
@@ -378,14 +471,9 @@ bool Harness::dialogKindIsExit() const { return _impl->dialog.kind() == HostDial
 void Harness::finish() {
     Impl& m = *_impl;
     if (!m.opt.stats) return;
-    struct rusage ru {};
-    getrusage(RUSAGE_SELF, &ru);
-    char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "frames=%zu update_ms_p50=%.3f update_ms_p99=%.3f draw_ms_p50=%.3f draw_ms_p99=%.3f rss_peak_mb=%.1f",
-                  m.updateMs.size(), percentile(m.updateMs, 0.5), percentile(m.updateMs, 0.99),
-                  percentile(m.drawMs, 0.5), percentile(m.drawMs, 0.99), double(ru.ru_maxrss) / 1024.0);
-    m.emit("stats", buf);
+    char mem[48];
+    std::snprintf(mem, sizeof mem, " rss_peak_mb=%.1f", rssPeakMb());
+    m.emit("stats", m.statsFigures(m.updateMs, m.drawMs) + mem);
 }
 
 }  // namespace host

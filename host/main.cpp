@@ -19,7 +19,7 @@ int usage(const char* msg) {
                  "toyphone: %s\n"
                  "usage: toyphone [--screen WxH] [--seed N] [--scene NAME]\n"
                  "       toyphone --headless --script FILE|- [--screen WxH] [--seed N] [--stats]\n"
-                 "       toyphone --headless --monkey N [--seed N] [--screen WxH] [--stats]\n",
+                 "       toyphone --headless --monkey N [--seed N] [--screen WxH] [--stats] [--require-all-scenes]\n",
                  msg);
     return 2;
 }
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     bool headless = false, stats = false, screenSet = false;
     std::string script;
     unsigned long long monkey = 0;
-    bool monkeySet = false;
+    bool monkeySet = false, requireAll = false;
     host::HarnessOptions opt;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
             const char* v = value("--scene");
             if (!v) return usage("--scene needs a scene class name");
             opt.startScene = v;
+        } else if (a == "--require-all-scenes") {
+            requireAll = true;
         } else if (a == "--assets") {
             const char* v = value("--assets");
             if (!v) return usage("--assets needs a folder");
@@ -96,7 +98,10 @@ int main(int argc, char** argv) {
         return host::runDesktop(opt, screenSet);
     }
     if (script.empty() == !monkeySet) return usage("--headless needs exactly one of --script FILE or --monkey N");
-    host::Harness harness(opt, [](const std::string& line) { std::fputs((line + "\n").c_str(), stdout); });
+    if (requireAll && !monkeySet) return usage("--require-all-scenes needs --monkey");
+    auto print = [](const std::string& line) { std::fputs((line + "\n").c_str(), stdout); };
+    // A monkey run prints only its own lines (scenes entered, errors, summary).
+    host::Harness harness(opt, monkeySet ? host::Harness::OutputSink() : host::Harness::OutputSink(print));
     std::string err;
     if (!harness.start(&err)) {
         std::fprintf(stderr, "toyphone: %s\n", err.c_str());
@@ -104,7 +109,12 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     if (monkeySet) {
-        rc = host::runMonkey(harness, monkey, opt.seed);
+        host::MonkeyResult r = host::runMonkey(harness, monkey, opt.seed, print);
+        if (requireAll && !r.missing.empty()) {
+            std::fprintf(stderr, "toyphone: the monkey (seed %llu) never reached %zu scene(s)\n", opt.seed,
+                         r.missing.size());
+            rc = 1;
+        }
     } else if (script == "-") {
         rc = harness.runScript(std::cin);
     } else {
@@ -116,6 +126,8 @@ int main(int argc, char** argv) {
         rc = harness.runScript(in);
     }
     harness.finish();
+    if (monkeySet)
+        for (const std::string& line : harness.output()) print(line);  // the stats line
     std::fflush(stdout);
     // Leave without tearing down GL and audio objects in static destructors.
     std::_Exit(rc);

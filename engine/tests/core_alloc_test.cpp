@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -36,7 +37,9 @@ extern "C" __attribute__((noinline)) void toyphoneCountedAllocation(std::size_t 
     asm volatile("" ::"r"(size));
 }
 
-void* operator new(std::size_t size) {
+// Out of line, so every call goes through these symbols (a memory checker that replaces them
+// then sees matching pairs).
+__attribute__((noinline)) void* operator new(std::size_t size) {
     if (tCounting) {
         ++tAllocations;
         toyphoneCountedAllocation(size);
@@ -44,19 +47,26 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void* operator new[](std::size_t size) { return ::operator new(size); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace eng;
 
 namespace {
 
+// Valgrind puts its own operator new in place of ours: nothing can be counted there.
+bool underValgrind() {
+    const char* preload = std::getenv("LD_PRELOAD");
+    return preload && std::strstr(preload, "valgrind");
+}
+
 class CoreAllocTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (underValgrind()) GTEST_SKIP() << "allocation counting is off under valgrind";
         ASSERT_TRUE(test::ensureGL());
         test::resetEngine();
         FileUtils::instance().setAssetRoot(TEST_FIXTURE_DIR);

@@ -18,21 +18,32 @@ struct DumpNode {
 
 class PhonePlayTest : public ShellTest {
 protected:
+    // A fresh process state each time, so a table of cases can open the scene once per case.
     void open(const std::string& scene, unsigned long long seed = 1) {
+        harness.reset();
+        eng::Director::getInstance()->reset();
+        resetGameGlobals();
         host::HarnessOptions opt;
         opt.launchGame = false;
         opt.seed = seed;
+#ifdef TOYPHONE_ASSET_DIR
+        opt.assetRoot = TOYPHONE_ASSET_DIR;  // bounding boxes need the real pictures' sizes
+#endif
         harness = std::make_unique<host::Harness>(opt);
         std::string err;
         ASSERT_TRUE(harness->start(&err)) << err;
         run("scene " + scene);
         opened = harness->time();
+        harness->frames(1);  // the scene starts running
     }
 
     // Runs frames until `seconds` after the scene opened.
     void until(double seconds) {
         while (harness->time() < opened + seconds - 1e-9) harness->frames(1);
     }
+    void wait(double seconds) { until(harness->time() - opened + seconds); }
+    // The time now as output lines print it (three decimals), for "from now on" searches.
+    double now() const { return harness->time() - 0.0006; }
     void tap(float x, float y) {
         harness->touchDown(x, y);
         harness->frames(1);

@@ -82,12 +82,12 @@ TEST_F(CallingScreen, DigitKeysSpeakAndFillTheDisplayThenScroll) {
         SCOPED_TRACE(c.keys);
         open("Calling_Screen");
         until(1.5);
-        const double start = harness->time();
+        const double start = now();
         for (const char* k = c.keys; *k; ++k) {
             press(keyOf(*k - '0'));
-            until(harness->time() - opened + 0.45);
+            wait(0.45);
         }
-        until(harness->time() - opened + 0.3);
+        wait(0.3);
         std::vector<std::string> spoken = find("effect play \"Dialing_Num_", start);
         ASSERT_EQ(spoken.size(), std::strlen(c.keys));
         for (size_t i = 0; i < spoken.size(); ++i)
@@ -124,7 +124,7 @@ TEST_F(CallingScreen, ClearEmptiesTheDisplayDeselectsAndLocksHalfASecond) {
     press(keyOf(2));
     until(2.5);
     ASSERT_EQ(shown(), "12");
-    const double t = harness->time();
+    const double t = now();
     press(kClear);
     EXPECT_EQ(plays("Btn_tap.mp3", t).size(), 1u);
     EXPECT_EQ(shown(), "");
@@ -132,9 +132,9 @@ TEST_F(CallingScreen, ClearEmptiesTheDisplayDeselectsAndLocksHalfASecond) {
     EXPECT_TRUE(all("Sprite", "Common_btn2.png").empty());
     press(keyOf(3));  // inside the lock
     EXPECT_TRUE(plays("Dialing_Num_3.mp3", t).empty());
-    until(harness->time() - opened + 0.5);
+    wait(0.5);
     press(keyOf(3));
-    until(harness->time() - opened + 0.3);
+    wait(0.3);
     EXPECT_EQ(plays("Dialing_Num_3.mp3", t).size(), 1u);
     EXPECT_EQ(shown(), "3");
     EXPECT_EQ(display()[0].name, "3");  // back in the first slot
@@ -144,9 +144,9 @@ TEST_F(CallingScreen, OutgoingCallRingsTwiceThenTalksUntilHangUp) {
     open("Calling_Screen");
     until(1.5);
     press(keyOf(4));
-    const double t0 = harness->time() + kFrame / 2;  // the contact key's touch lands on the next frame
+    const double t0 = now();
     press(kContact);
-    until(harness->time() - opened + 0.3);
+    wait(0.3);
     EXPECT_TRUE(one("Sprite", "Pop_Call_Cut.png").visible);
     EXPECT_FALSE(one("Sprite", "Call_In_Pickup1.png").visible);
     EXPECT_FALSE(one("Sprite", "Call_In_Cut1.png").visible);
@@ -170,18 +170,18 @@ TEST_F(CallingScreen, OutgoingCallRingsTwiceThenTalksUntilHangUp) {
     EXPECT_NE(talk[0].find("loop=1"), std::string::npos);
     EXPECT_TRUE(find("Incoming_", t0).empty()) << "no incoming event during a call";
 
-    const double cut = harness->time();
+    const double cut = now();
     press(kHangUp);
     EXPECT_GE(first("effect stop id=" + std::to_string(idOf(talk[0])), cut), 0);
     EXPECT_GE(first("effect stop-all", cut), 0);
     EXPECT_EQ(plays("phone_hang_up_1.mp3", cut).size(), 1u);
-    until(harness->time() - opened + 0.5);
+    wait(0.5);
     EXPECT_FLOAT_EQ(popUp().scaleX, 0.f);
     EXPECT_EQ(one("Sprite", "Calling_bg.png").opacity, 0);
     EXPECT_EQ(shown(), "");
     EXPECT_TRUE(all("Sprite", "Common_btn2.png").empty());
     // The tick starts again when the call is cut: the next event comes 5.4 s later.
-    until(harness->time() - opened + 5.5);
+    wait(5.5);
     double next = first("effect play \"Incoming_", cut);
     EXPECT_NEAR(next - cut, 0.2 + kFirstEvent, 3 * kFrame);
 }
@@ -189,12 +189,12 @@ TEST_F(CallingScreen, OutgoingCallRingsTwiceThenTalksUntilHangUp) {
 TEST_F(CallingScreen, HangingUpDuringTheRingsStopsThemAndNoTalkStarts) {
     open("Calling_Screen");
     until(1.5);
-    const double t0 = harness->time();
+    const double t0 = now();
     press(kContact);
     until(2.5);
     auto rings = plays("Ring.mp3", t0);
     ASSERT_EQ(rings.size(), 1u);
-    const double cut = harness->time();
+    const double cut = now();
     press(kHangUp);
     EXPECT_GE(first("effect stop id=" + std::to_string(idOf(rings[0])), cut), 0);
     until(8.0);
@@ -231,7 +231,7 @@ TEST_F(CallingScreen, FirstIncomingEventComesFiveAndAHalfSecondsAfterOpening) {
 TEST_F(CallingScreen, AKeyPressPutsTheNextEventOffToTheThirdTickAfterIt) {
     open("Calling_Screen");
     until(2.0);
-    const double pressed = harness->time();
+    const double pressed = now();
     press(keyOf(8));
     until(9.0);
     double event = first("Incoming_");
@@ -250,11 +250,11 @@ TEST_F(CallingScreen, IncomingCallAnsweredTalksUntilHungUp) {
     EXPECT_NE(ring[0].find("loop=1"), std::string::npos);
     EXPECT_GT(one("Sprite", "Call_In_Pickup2.png").actions, 0) << "the answer picture rocks";
 
-    const double t = harness->time();
+    const double t = now();
     press(kAnswer);
     EXPECT_GE(first("effect stop id=" + std::to_string(idOf(ring[0])), t), 0);
     EXPECT_EQ(plays("phone_pick_up_3.mp3", t).size(), 1u);
-    until(harness->time() - opened + 0.3);
+    wait(0.3);
     auto talk = find("effect play \"Talking_", t);
     ASSERT_EQ(talk.size(), 1u);
     EXPECT_NEAR(timeOf(talk[0]) - t, 0.2, 3 * kFrame);
@@ -265,12 +265,12 @@ TEST_F(CallingScreen, IncomingCallAnsweredTalksUntilHungUp) {
     EXPECT_EQ(one("Sprite", "Call_In_Pickup2.png").actions, 0);
     EXPECT_FLOAT_EQ(one("Sprite", "Call_In_Pickup2.png").rotation, 0.f);
 
-    until(harness->time() - opened + 3.0);
-    const double cut = harness->time();
+    wait(3.0);
+    const double cut = now();
     press(kHangUp);
     EXPECT_GE(first("effect stop id=" + std::to_string(idOf(talk[0])), cut), 0);
     EXPECT_EQ(plays("phone_hang_up_1.mp3", cut).size(), 1u);
-    until(harness->time() - opened + 0.5);
+    wait(0.5);
     EXPECT_FLOAT_EQ(popUp().scaleX, 0.f);
 }
 
@@ -279,28 +279,28 @@ TEST_F(CallingScreen, IncomingCallDeclinedStopsTheRingtoneAndClosesThePopUp) {
     until(kFirstEvent + 0.4);
     auto ring = plays("Incoming_Call_Ringtone.mp3");
     ASSERT_EQ(ring.size(), 1u);
-    const double t = harness->time();
+    const double t = now();
     press(kDecline);
     EXPECT_GE(first("effect stop id=" + std::to_string(idOf(ring[0])), t), 0);
     EXPECT_GE(first("effect stop-all", t), 0);
     EXPECT_EQ(plays("phone_hang_up_1.mp3", t).size(), 1u);
     EXPECT_TRUE(plays("phone_pick_up_3.mp3", t).empty());
-    until(harness->time() - opened + 0.5);
+    wait(0.5);
     EXPECT_FLOAT_EQ(popUp().scaleX, 0.f);
     EXPECT_EQ(one("Sprite", "Calling_bg.png").opacity, 0);
     EXPECT_EQ(one("Sprite", "Call_In_Cut2.png").actions, 0);
     EXPECT_FLOAT_EQ(one("Sprite", "Call_In_Cut2.png").scaleX, 1.f);
-    until(harness->time() - opened + 2.0);
+    wait(2.0);
     EXPECT_TRUE(find("effect play \"Talking_", t).empty());
 }
 
 TEST_F(CallingScreen, TappingTheMessageOpensTheChat) {
     open("Calling_Screen", kMessageSeed);
     until(kFirstEvent + 0.7);  // the message has landed
-    const double t = harness->time();
+    const double t = now();
     press(kMessage);
     EXPECT_EQ(plays("Btn_tap.mp3", t).size(), 1u);
-    until(harness->time() - opened + 0.6);
+    wait(0.6);
     double chat = first("scene Chatting", t);
     ASSERT_GT(chat, 0);
     EXPECT_NEAR(chat - t, 0.25, 3 * kFrame);
@@ -309,15 +309,15 @@ TEST_F(CallingScreen, TappingTheMessageOpensTheChat) {
 TEST_F(CallingScreen, ClosingTheMessageDismissesItAndTheTickResumes) {
     open("Calling_Screen", kMessageSeed);
     until(kFirstEvent + 0.7);
-    const double t = harness->time();
+    const double t = now();
     press(kMessageClose);
     EXPECT_EQ(plays("Btn_tap.mp3", t).size(), 1u);
-    until(harness->time() - opened + 0.7);
+    wait(0.7);
     EXPECT_FLOAT_EQ(popUp().scaleX, 0.f);
     EXPECT_FALSE(one("Sprite", "Calling_Mess.png").visible);
     EXPECT_FALSE(one("Sprite", "Mess_close.png").visible);
     EXPECT_EQ(one("Sprite", "Calling_bg.png").opacity, 0);
-    until(harness->time() - opened + 5.5);
+    wait(5.5);
     EXPECT_LT(first("scene Chatting", t), 0);
     double next = first("effect play \"Incoming_", t);
     EXPECT_NEAR(next - t, 0.3 + kFirstEvent, 3 * kFrame) << "close pulse 0.3 s, then three ticks";
@@ -326,15 +326,15 @@ TEST_F(CallingScreen, ClosingTheMessageDismissesItAndTheTickResumes) {
 TEST_F(CallingScreen, BackButtonGoesStraightToThePickerThroughAFade) {
     open("Calling_Screen");
     until(2.0);
-    const double t = harness->time();
+    const double t = now();
     press(kBack);
     EXPECT_GE(first("effect stop-all", t), 0);
     EXPECT_EQ(plays("Btn_tap.mp3", t).size(), 1u);
     EXPECT_TRUE(find("host OpenKeyBackDialog", t).empty());
     EXPECT_TRUE(sceneIs("TransitionFade"));
-    until(harness->time() - opened + 0.25);
+    wait(0.25);
     EXPECT_TRUE(sceneIs("TransitionFade"));
-    until(harness->time() - opened + 0.1);
+    wait(0.1);
     EXPECT_TRUE(sceneIs("Scene"));
     EXPECT_GE(first("scene LevelScreen", t), 0);
 }
@@ -342,9 +342,9 @@ TEST_F(CallingScreen, BackButtonGoesStraightToThePickerThroughAFade) {
 TEST_F(CallingScreen, BackButtonDoesNothingWhileThePopUpIsOpen) {
     open("Calling_Screen", kCallSeed);
     until(kFirstEvent + 0.4);
-    const double t = harness->time();
+    const double t = now();
     press(kBack);
-    until(harness->time() - opened + 0.5);
+    wait(0.5);
     EXPECT_TRUE(plays("Btn_tap.mp3", t).empty());
     EXPECT_LT(first("scene LevelScreen", t), 0);
     EXPECT_TRUE(find("effect stop", t).empty()) << "the ringtone keeps ringing";
@@ -362,7 +362,7 @@ TEST_F(CallingScreen, LeavingJustBeforeTheFirstEventRingsNothing) {
 TEST_F(CallingScreen, BackKeyDuringARingingCallLeavesForTheLoadingScreenInSilence) {
     open("Calling_Screen", kCallSeed);
     until(kFirstEvent + 0.4);
-    const double t = harness->time();
+    const double t = now();
     run("key back");
     run("frames 2");
     EXPECT_GE(first("effect stop-all", t), 0);

@@ -1,0 +1,161 @@
+// Fixture for the memory cards: opens the game with a chosen seed, reads the cards of the deal
+// from dump lines (picture from the tag, face from the child tagged 1) and taps them.
+#pragma once
+#include <map>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/ShellTest.h"
+
+struct MemNode {
+    int depth = 0;
+    std::string type, name;
+    int tag = -1;
+    float x = 0, y = 0, anchorX = 0, anchorY = 0, scaleX = 0, scaleY = 0;
+    int opacity = 0, z = 0, actions = 0;
+    bool visible = false;
+};
+
+struct MemCard {
+    MemNode node;
+    int picture = 0;
+    bool faceVisible = false;
+    std::string object;  // picture file on the face
+    int shadowZ = 0;
+    bool hasShadow = false;
+};
+
+class MemoryTest : public ShellTest {
+protected:
+    static constexpr double kFrame = 1.0 / 60;
+    static constexpr float kCardHeight = 260;
+
+    void open(unsigned long long seed = 1) {
+        host::HarnessOptions opt;
+        opt.launchGame = false;
+        opt.seed = seed;
+        opt.assetRoot = TOYPHONE_ASSET_DIR;
+        harness = std::make_unique<host::Harness>(opt);
+        std::string err;
+        ASSERT_TRUE(harness->start(&err)) << err;
+        run("scene Card_Memory");
+        opened = harness->time();
+    }
+    double now() const { return harness->time(); }
+    void waitUntil(double t) {
+        while (harness->time() < t - 1e-9) harness->frames(1);
+    }
+    void wait(double seconds) { waitUntil(now() + seconds); }
+
+    std::vector<MemNode> nodes() {
+        static const std::regex line(
+            R"(dump( *)(\S+) "([^"]*)" tag=(-?\d+) pos=\(([-\d.]+),([-\d.]+)\) anchor=\(([-\d.]+),([-\d.]+)\) )"
+            R"(scale=\(([-\d.]+),([-\d.]+)\) rot=\S+ opacity=(\d+) color=\S+ visible=(\d) z=(-?\d+) actions=(\d+))");
+        std::vector<MemNode> result;
+        for (const std::string& l : dump()) {
+            std::smatch m;
+            if (!std::regex_search(l, m, line)) continue;
+            MemNode n;
+            n.depth = int(m[1].length()) / 2;
+            n.type = m[2];
+            n.name = m[3];
+            n.tag = std::stoi(m[4]);
+            n.x = std::stof(m[5]);
+            n.y = std::stof(m[6]);
+            n.anchorX = std::stof(m[7]);
+            n.anchorY = std::stof(m[8]);
+            n.scaleX = std::stof(m[9]);
+            n.scaleY = std::stof(m[10]);
+            n.opacity = std::stoi(m[11]);
+            n.visible = m[12] == "1";
+            n.z = std::stoi(m[13]);
+            n.actions = std::stoi(m[14]);
+            result.push_back(n);
+        }
+        return result;
+    }
+    // The first node named `name`.
+    MemNode node(const std::string& name) {
+        for (const MemNode& n : nodes())
+            if (n.name == name) return n;
+        ADD_FAILURE() << name << " not found";
+        return {};
+    }
+    std::vector<MemNode> named(const std::string& name) {
+        std::vector<MemNode> r;
+        for (const MemNode& n : nodes())
+            if (n.name == name) r.push_back(n);
+        return r;
+    }
+
+    // The cards of the deal in creation order (card 1 first): the card backs on the layer.
+    std::vector<MemCard> cards() {
+        static const std::regex back(R"(Memory_Card_\d\.png)");
+        std::vector<MemNode> all = nodes();
+        std::vector<MemCard> r;
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i].depth != 2 || !std::regex_match(all[i].name, back)) continue;
+            MemCard c;
+            c.node = all[i];
+            c.picture = all[i].tag <= 200 ? all[i].tag - 100 : all[i].tag - 200;
+            for (size_t k = i + 1; k < all.size() && all[k].depth > 2; ++k) {
+                if (all[k].depth == 3 && all[k].name == "Memory_Card_Shadow.png") {
+                    c.hasShadow = true;
+                    c.shadowZ = all[k].z;
+                }
+                if (all[k].depth == 3 && all[k].name == "Memory_Card.png" && all[k].tag == 1) c.faceVisible = all[k].visible;
+                if (all[k].depth == 4) c.object = all[k].name;
+            }
+            r.push_back(c);
+        }
+        return r;
+    }
+    // A card by its (unique) position.
+    MemCard cardAt(float x, float y) {
+        for (const MemCard& c : cards())
+            if (std::abs(c.node.x - x) < 0.01f && std::abs(c.node.y - y) < 0.01f) return c;
+        ADD_FAILURE() << "no card at " << x << "," << y;
+        return {};
+    }
+
+    void tap(float x, float y) {
+        harness->touchDown(x, y);
+        harness->frames(1);
+        harness->touchUp(x, y);
+        harness->frames(1);
+    }
+    // Taps the middle of the card's picture (the card hangs from its anchor at 0.8 height).
+    void tapCard(const MemCard& c) {
+        const float scale = std::abs(c.node.scaleY);
+        tap(c.node.x, c.node.y - (c.node.anchorY - 0.5f) * kCardHeight * scale);
+    }
+
+    // Pairs of cards with the same picture, from the dump.
+    std::vector<std::pair<MemCard, MemCard>> pairs() {
+        std::map<int, std::vector<MemCard>> byPicture;
+        for (const MemCard& c : cards()) byPicture[c.picture].push_back(c);
+        std::vector<std::pair<MemCard, MemCard>> r;
+        for (auto& [picture, two] : byPicture) {
+            EXPECT_EQ(two.size(), 2u) << "picture " << picture;
+            if (two.size() == 2) r.emplace_back(two[0], two[1]);
+        }
+        return r;
+    }
+    // Turns one pair and waits until its match is over (pick lock, Check, match lock).
+    void matchPair(const std::pair<MemCard, MemCard>& p) {
+        tapCard(p.first);
+        wait(0.45);
+        tapCard(p.second);
+        wait(0.46 + 0.4);
+    }
+    // Finds every pair of the deal; returns the time of the last pick's Check.
+    double solveDeal() {
+        auto all = pairs();
+        for (const auto& p : all) matchPair(p);
+        return first("audio effect play \"right_answer.mp3\"", now() - 0.9);
+    }
+
+    double opened = 0;
+};
