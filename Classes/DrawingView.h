@@ -44,7 +44,7 @@ private:
     static void pulse(eng::Sprite* button);
     bool tapSetButton(eng::Sprite* button, bool startsOwnTimer);
     void ChangeSet();
-    bool pickPencil(const eng::Vec2& worldPoint);
+    bool pickPencil();
     void turnPage();
     void clearCanvas();
     void paintStroke(const eng::Vec2& from, const eng::Vec2& to);

@@ -3,6 +3,7 @@
 #include "Classes/Calling_Screen.h"
 #include "Classes/Card_Memory.h"
 #include "Classes/Chatting.h"
+#include "Classes/DrawingView.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
 #include "Classes/MainScreen.h"
@@ -13,7 +14,7 @@ const std::vector<GameEntry>& GameTable::games() {
     static const std::vector<GameEntry> table = {
         {1, "Calling_Screen", &Calling_Screen::createScene},
         {2, "AlphabetViwe", nullptr},
-        {3, "DrawingView", nullptr},
+        {3, "DrawingView", &DrawingView::createScene},
         {4, "BalloonView", nullptr},
         {5, "Color_Sort", nullptr},
         {6, "Shape_View", nullptr},

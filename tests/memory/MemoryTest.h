@@ -1,6 +1,7 @@
 // Fixture for the memory cards: opens the game with a chosen seed, reads the cards of the deal
 // from dump lines (picture from the tag, face from the child tagged 1) and taps them.
 #pragma once
+#include <cmath>
 #include <map>
 #include <regex>
 #include <string>

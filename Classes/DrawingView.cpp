@@ -1,0 +1,300 @@
+#include "Classes/DrawingView.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Classes/GameGlobals.h"
+#include "Classes/HitDetectHelper.h"
+#include "Classes/TimedSoundAction.h"
+#include "engine/Animate.h"
+#include "engine/Animation.h"
+#include "engine/AudioEngine.h"
+#include "engine/DelayTime.h"
+#include "engine/Director.h"
+#include "engine/EaseBackOut.h"
+#include "engine/FadeTo.h"
+#include "engine/MoveTo.h"
+#include "engine/Place.h"
+#include "engine/RenderTexture.h"
+#include "engine/Renderer.h"
+#include "engine/Repeat.h"
+#include "engine/ScaleTo.h"
+#include "engine/SceneFactory.h"
+#include "engine/Sequence.h"
+#include "engine/Show.h"
+#include "engine/Sprite.h"
+#include "engine/Touch.h"
+#include "engine/Trace.h"
+
+namespace {
+const eng::Vec2 kCentre(320, 568);
+const eng::Vec2 kPagePos(323.41f, 630.12f);
+const eng::Vec2 kHandStart(112.26f, 669.5f);
+const eng::Vec2 kHandEnd(476.72f, 432.31f);
+constexpr float kSetStep = 0.08f;
+
+eng::Sprite* addSprite(eng::Node* layer, const std::string& file, const eng::Vec2& pos, int z = 0) {
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    sprite->setPosition(pos);
+    layer->addChild(sprite, z);
+    return sprite;
+}
+
+// A pencil coming into the stand: up past its place, then settling.
+eng::Sequence* riseTo(float delay, float x) {
+    return eng::Sequence::create({eng::DelayTime::create(delay),
+                                  eng::MoveTo::create(0.2f, eng::Vec2(x, 160)),
+                                  eng::MoveTo::create(0.12f, eng::Vec2(x, DrawingView::kStandingY))});
+}
+
+eng::Sequence* pencilUpSound(float delay) {
+    return eng::Sequence::create({eng::DelayTime::create(delay), TimedSoundAction::create("Pencil_Up.mp3", 0.18)});
+}
+}  // namespace
+
+eng::Scene* DrawingView::createScene() { return eng::createLayerScene<DrawingView>(); }
+
+bool DrawingView::init() {
+    if (!GameFrame::init()) return false;
+    Colors = {{212, 29, 21},  {171, 65, 162}, {47, 172, 234}, {217, 91, 26}, {243, 67, 143}, {237, 164, 1},
+              {249, 152, 103}, {79, 157, 56}, {37, 206, 138}, {54, 54, 54},  {114, 1, 181},  {134, 51, 5}};
+
+    // The phone body is created after the board so that it draws over the pencils.
+    FrameLayout layout;
+    layout.bodyZ = FrameLayout::kNone;
+    buildFrame(layout);
+
+    Board = addSprite(this, "color_borad.png", eng::Vec2(323.41f, 623));
+    Draw_Card = addSprite(this, "Color_Draw.png", kPagePos);
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    Canvas = eng::RenderTexture::create(int(win.width), int(win.height));
+    if (Canvas) {
+        Canvas->setPosition(kCentre);
+        addChild(Canvas, 0);
+    }
+    Page_Art = addSprite(this, "Color_Page_1.png", kPagePos);
+    Stand_Back = addSprite(this, "Color_stand.png", eng::Vec2(320, 66));
+    addPencils();
+    Stand_Front = addSprite(this, "Color_stand2.png", eng::Vec2(320, 66));
+    Next_Set = addSprite(this, "color_next.png", eng::Vec2(540, 53));
+    Prev_Set = addSprite(this, "color_pevt.png", eng::Vec2(100, 53));
+    Delete_Btn = addSprite(this, "Color_delete_button.png", eng::Vec2(547, 902));
+    Page_Btn = addSprite(this, "Color_Page_next.png", eng::Vec2(108, 902));
+    for (eng::Sprite* button : {Next_Set, Prev_Set, Delete_Btn, Page_Btn}) button->setScale(0);
+
+    char body[32];
+    std::snprintf(body, sizeof body, "Main_Phone_%d.png", Selected_Phone);
+    Phone_Body = addSprite(this, body, kCentre);
+    Hand = addHintHand(eng::Vec2(100, 540));
+
+    runOpening();
+    scheduleOnce(&DrawingView::Show_Hand, 5.f);
+    registerListeners();
+    fitToScreen();
+    return true;
+}
+
+void DrawingView::addPencils() {
+    char file[32];
+    for (int n = 1; n <= kPencilCount; ++n) {
+        std::snprintf(file, sizeof file, "Color_Pencil%d.png", n);
+        Pencil[n] = addSprite(this, file, eng::Vec2(slotX(n), kOffScreenY));
+        eng::Sprite* glow = eng::Sprite::create("Color_Pencil_glow.png");
+        eng::Size size = Pencil[n]->getContentSize();
+        glow->setPosition(size.width / 2, size.height / 2);
+        glow->setVisible(false);
+        Pencil[n]->addChild(glow, -1, kGlowTag);
+        Shadow[n] = addSprite(this, "Color_Pencil_shadow.png", eng::Vec2(slotX(n), kShadowOffY));
+    }
+}
+
+void DrawingView::runOpening() {
+    for (int n = 1; n <= 6; ++n) {
+        float x = slotX(n), d = 0.1f + 0.08f * float(n - 1);
+        Pencil[n]->runAction(riseTo(d, x));
+        Pencil[n]->runAction(pencilUpSound(d));
+        Shadow[n]->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(d), eng::MoveTo::create(0.2f, eng::Vec2(x, kShadowStandingY))}));
+    }
+    // Pencil 1 is lifted while it rises, and ends lifted.
+    Pencil[1]->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.3f), eng::MoveTo::create(0.2f, eng::Vec2(slotX(1), kLiftedY))}));
+    Pencil[1]->getChildByTag(kGlowTag)->runAction(
+        eng::Sequence::create({eng::DelayTime::create(0.3f), eng::Show::create()}));
+    for (eng::Sprite* button : {Next_Set, Prev_Set, Delete_Btn, Page_Btn})
+        button->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(1.f), eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f))}));
+}
+
+void DrawingView::Show_Hand(float) {
+    if (Selected_Pencil < 1) return;
+    Hand->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::Place::create(kHandStart), eng::Show::create(),
+                               eng::MoveTo::create(0.65f, kHandEnd), eng::DelayTime::create(0.1f),
+                               eng::MoveTo::create(0.65f, kHandStart)}),
+        4294967295u));
+}
+
+void DrawingView::dismissHint() {
+    if (Hand->getTag() == kHintDismissedTag) return;
+    Hand->setTag(kHintDismissedTag);
+    unschedule(&DrawingView::Show_Hand);
+    Hand->stopAllActions();
+    Hand->setVisible(false);
+}
+
+void DrawingView::pulse(eng::Sprite* button) {
+    button->runAction(
+        eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.f)}));
+}
+
+bool DrawingView::onTouchBegan(eng::Touch* touch, eng::Event* event) {
+    GameFrame::onTouchBegan(touch, event);
+    const eng::Vec2 world = eng::Director::getInstance()->convertToGL(touch->getLocationInView());
+
+    if (tapBackButton()) return true;
+    if (tapSetButton(Next_Set, false)) return true;
+    if (tapSetButton(Prev_Set, true)) return true;
+    if (Delete_Btn->getBoundingBox().containsPoint(touchPoint) && Delete_Btn->getNumberOfRunningActions() == 0) {
+        dismissHint();
+        eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+        pulse(Delete_Btn);
+        clearCanvas();
+        return true;
+    }
+    if (Page_Btn->getBoundingBox().containsPoint(touchPoint) && Page_Btn->getNumberOfRunningActions() == 0) {
+        dismissHint();
+        eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+        pulse(Page_Btn);
+        turnPage();
+        return true;
+    }
+    // Only the part of a pencil above the stand's opaque front can be picked.
+    if (HitDetectHelper::hitTest(Stand_Front, Stand_Front->convertToNodeSpace(world))) return true;
+    pickPencil();
+    return true;
+}
+
+bool DrawingView::tapSetButton(eng::Sprite* button, bool startsOwnTimer) {
+    if (!button->getBoundingBox().containsPoint(touchPoint) || button->getOpacity() != 255 || isLocked())
+        return false;
+    dismissHint();
+    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    Selected_Pencil = 0;
+    pulse(button);
+    if (startsOwnTimer) lockInput(1.f);
+    ChangeSet();
+    return true;
+}
+
+void DrawingView::ChangeSet() {
+    const int outgoingSet = Pencil_Set;
+    Pencil_Set = outgoingSet == 1 ? 2 : 1;
+    float e = 0.2f;
+    for (int i = 1; i <= 6; ++i) {
+        eng::Sprite* outgoing = Pencil[outgoingSet == 1 ? i : i + 6];
+        eng::Sprite* incoming = Pencil[outgoingSet == 1 ? i + 6 : i];
+        eng::Sprite* outgoingShadow = Shadow[outgoingSet == 1 ? i : i + 6];
+        eng::Sprite* incomingShadow = Shadow[outgoingSet == 1 ? i + 6 : i];
+        const float x = slotX(i);
+        outgoing->stopAllActions();
+        incoming->stopAllActions();
+        outgoing->runAction(eng::MoveTo::create(0.2f, eng::Vec2(x, kOffScreenY)));
+        outgoingShadow->runAction(eng::MoveTo::create(0.2f, eng::Vec2(x, kShadowOffY)));
+        outgoing->getChildByTag(kGlowTag)->setVisible(false);
+        incoming->getChildByTag(kGlowTag)->setVisible(false);
+        incoming->runAction(riseTo(e, x));
+        Pencil[i]->runAction(pencilUpSound(e));
+        incomingShadow->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(e), eng::MoveTo::create(0.2f, eng::Vec2(x, kShadowStandingY))}));
+        e += kSetStep;
+    }
+    lockInput(e);
+    Selected_Pencil = Pencil_Set == 1 ? 1 : 7;
+    eng::Sprite* first = Pencil[Selected_Pencil];
+    first->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.5f), eng::MoveTo::create(0.2f, eng::Vec2(slotX(Selected_Pencil), kLiftedY))}));
+    first->getChildByTag(kGlowTag)->runAction(
+        eng::Sequence::create({eng::DelayTime::create(0.5f), eng::Show::create()}));
+}
+
+bool DrawingView::pickPencil() {
+    for (int n = 1; n <= kPencilCount; ++n) {
+        eng::Sprite* pencil = Pencil[n];
+        if (!pencil->getBoundingBox().containsPoint(touchPoint)) continue;
+        if (pencil->getNumberOfRunningActions() > 0 || n == Selected_Pencil || pencil->getPositionY() <= 0 ||
+            isLocked())
+            continue;
+        dismissHint();
+        eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+        lockInput(0.12f);
+        if (Selected_Pencil >= 1) {
+            eng::Sprite* old = Pencil[Selected_Pencil];
+            old->stopAllActions();
+            old->runAction(eng::MoveTo::create(0.12f, eng::Vec2(slotX(Selected_Pencil), kStandingY)));
+            old->getChildByTag(kGlowTag)->setVisible(false);
+        }
+        Selected_Pencil = n;
+        pencil->stopAllActions();
+        pencil->getChildByTag(kGlowTag)->setVisible(true);
+        pencil->runAction(eng::MoveTo::create(0.12f, eng::Vec2(slotX(n), kLiftedY)));
+        return true;
+    }
+    return false;
+}
+
+void DrawingView::turnPage() {
+    Page_No = Page_No >= kPageCount ? 1 : Page_No + 1;
+    char file[32];
+    std::snprintf(file, sizeof file, "Color_Page_%d.png", Page_No);
+    eng::Animation* page = eng::Animation::create();
+    page->addSpriteFrameWithFile(file);
+    page->setDelayPerUnit(0.01f);
+    Page_Art->runAction(eng::Sequence::create(
+        {eng::FadeTo::create(0.2f, 0), eng::Animate::create(page), eng::FadeTo::create(0.2f, 255)}));
+    clearCanvas();
+}
+
+void DrawingView::clearCanvas() {
+    if (Canvas) Canvas->clear(0, 0, 0, 0);
+}
+
+void DrawingView::onTouchMoved(eng::Touch* touch, eng::Event* event) {
+    GameFrame::onTouchMoved(touch, event);
+    if (Selected_Pencil < 1) return;
+    dismissHint();
+    if (inDrawingArea(touchPoint)) {
+        if (Brush_Sound == 0) Brush_Sound = eng::AudioEngine::playEffect("Color_Brush.mp3", true, 1.f, 0.f, 1.f);
+    } else {
+        eng::AudioEngine::stopEffect(Brush_Sound);
+        Brush_Sound = 0;
+    }
+    paintStroke(convertToNodeSpace(touch->getPreviousLocation()), touchPoint);
+}
+
+void DrawingView::paintStroke(const eng::Vec2& prev, const eng::Vec2& cur) {
+    if (!Canvas) return;
+    eng::Renderer& renderer = eng::Renderer::instance();
+    Canvas->begin();
+    const float dist = cur.distance(prev);
+    if (dist > 1) {
+        const eng::Color3B& colour = Colors[size_t(Selected_Pencil - 1)];
+        // One stamp per unit of travel, from one unit after the current point back to prev.
+        for (int k = 1; float(k) < dist; ++k) {
+            const eng::Vec2 p = cur + (prev - cur) * (float(k) / dist);
+            eng::Sprite* brush = eng::Sprite::create("Color_Brush_Size_1.png");
+            brush->setPosition(p);
+            brush->setColor(colour);
+            if (inDrawingArea(p)) brush->visitAlone(renderer);
+        }
+    }
+    Canvas->end();
+    renderer.flush();
+}
+
+void DrawingView::onTouchEnded(eng::Touch* touch, eng::Event* event) {
+    GameFrame::onTouchEnded(touch, event);
+    eng::log("Vec2(%0.2f,%0.2f)", touchPoint.x, touchPoint.y);
+    eng::AudioEngine::stopEffect(Brush_Sound);
+    Brush_Sound = 0;
+}
