@@ -277,6 +277,8 @@ void Calling_Screen::onTouchEnded(eng::Touch* touch, eng::Event* event) {
         [this] {
             Dim_Overlay->stopAllActions();
             unschedule(&Calling_Screen::Call_Start);
+            // The pad keeps running under the fade: no incoming call may start ringing there.
+            unschedule(&Calling_Screen::Reset_Number);
             eng::AudioEngine::stopEffect(Sound_Id);
             eng::AudioEngine::stopAllEffects();
             lockInput(1.5f);

@@ -13,7 +13,7 @@
 #include "engine/MoveBy.h"
 #include "engine/MoveTo.h"
 #include "engine/Place.h"
-#include "engine/RepeatForever.h"
+#include "engine/Repeat.h"
 #include "engine/RotateBy.h"
 #include "engine/RotateTo.h"
 #include "engine/ScaleTo.h"
@@ -48,8 +48,9 @@ eng::Sprite* addSprite(eng::Node* parent, const std::string& file, const eng::Ve
 void wiggle(eng::Sprite* avatar) {
     avatar->runAction(eng::Sequence::create(
         {eng::DelayTime::create(0.2f),
-         eng::RepeatForever::create(eng::Sequence::create({eng::RotateBy::create(0.1f, -5), eng::RotateTo::create(0.1f, 0),
-                                                           eng::RotateBy::create(0.1f, 5), eng::RotateTo::create(0.1f, 0)}))}));
+         eng::Repeat::create(eng::Sequence::create({eng::RotateBy::create(0.1f, -5), eng::RotateTo::create(0.1f, 0),
+                                                    eng::RotateBy::create(0.1f, 5), eng::RotateTo::create(0.1f, 0)}),
+                             4294967295u)}));
 }
 
 void stopWiggle(eng::Sprite* avatar) {

@@ -52,6 +52,10 @@ eng::Sequence* pencilUpSound(float delay) {
 }
 }  // namespace
 
+DrawingView::~DrawingView() {
+    if (Brush) Brush->release();
+}
+
 eng::Scene* DrawingView::createScene() { return eng::createLayerScene<DrawingView>(); }
 
 bool DrawingView::init() {
@@ -86,6 +90,8 @@ bool DrawingView::init() {
     std::snprintf(body, sizeof body, "Main_Phone_%d.png", Selected_Phone);
     Phone_Body = addSprite(this, body, kCentre);
     Hand = addHintHand(eng::Vec2(100, 540));
+    Brush = eng::Sprite::create("Color_Brush_Size_1.png");
+    Brush->retain();
 
     runOpening();
     scheduleOnce(&DrawingView::Show_Hand, 5.f);
@@ -282,10 +288,10 @@ void DrawingView::paintStroke(const eng::Vec2& prev, const eng::Vec2& cur) {
         // One stamp per unit of travel, from one unit after the current point back to prev.
         for (int k = 1; float(k) < dist; ++k) {
             const eng::Vec2 p = cur + (prev - cur) * (float(k) / dist);
-            eng::Sprite* brush = eng::Sprite::create("Color_Brush_Size_1.png");
-            brush->setPosition(p);
-            brush->setColor(colour);
-            if (inDrawingArea(p)) brush->visitAlone(renderer);
+            if (!inDrawingArea(p)) continue;
+            Brush->setPosition(p);
+            Brush->setColor(colour);
+            Brush->visitAlone(renderer);
         }
     }
     Canvas->end();

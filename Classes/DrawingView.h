@@ -14,6 +14,7 @@ class Sprite;
 class DrawingView : public GameFrame {
 public:
     static eng::Scene* createScene();
+    ~DrawingView() override;
     bool init() override;
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
@@ -68,4 +69,7 @@ private:
     eng::Sprite* Delete_Btn = nullptr;
     eng::Sprite* Page_Btn = nullptr;
     eng::Sprite* Hand = nullptr;
+    // The one stamp: its draw commands keep their own copy of its quad, so a single sprite is
+    // placed and drawn again for every unit of the stroke.
+    eng::Sprite* Brush = nullptr;
 };

@@ -49,7 +49,9 @@ void TransitionFade::onEnter() {
     Scene::onEnter();
     EventDispatcher::instance().cancelAllTouches();
     EventDispatcher::instance().setEnabled(false);
-    // Both scenes live during the fade; the new one starts now, hidden until the midpoint.
+    // Both scenes live during the fade; the old one is told it is leaving, the new one starts
+    // now, hidden until the midpoint.
+    if (_outScene) _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
     scheduleUpdate();
 }
@@ -63,7 +65,6 @@ void TransitionFade::update(float dt) {
         unscheduleUpdate();
         EventDispatcher::instance().setEnabled(true);
         if (_outScene) {
-            _outScene->onExitTransitionDidStart();
             _outScene->onExit();
             _outScene->cleanup();
             _outScene->release();

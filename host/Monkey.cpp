@@ -129,21 +129,23 @@ MonkeyResult runMonkey(Harness& h, unsigned long long events, unsigned long long
             std::snprintf(buf, sizeof buf, "tap %.1f %.1f", x, y);
         } else if (kind < 0.80) {
             std::snprintf(buf, sizeof buf, "drag %.1f %.1f %.1f %.1f %.2f", x, y, uniform(0, 640), uniform(0, 1136),
-                          uniform(0.05, 0.6));
-        } else if (kind < 0.88) {
+                          uniform(0.05, 0.3));
+        } else if (kind < 0.86) {
+            // A long press: held 0.5 to 0.8 s.
             std::snprintf(buf, sizeof buf, "down %.1f %.1f", x, y);
             run(buf);
-            h.frames(int(uniform(20, 90)));
+            h.frames(int(uniform(30, 48)));
             std::snprintf(buf, sizeof buf, "up %.1f %.1f", x, y);
         } else if (kind < 0.96) {
             std::snprintf(buf, sizeof buf, "key back");
         } else {
             run("background");
-            h.frames(int(uniform(1, 30)));
+            h.frames(int(uniform(1, 10)));
             std::snprintf(buf, sizeof buf, "foreground");
         }
         run(line.empty() ? std::string(buf) : line);
-        h.frames(int(uniform(1, 40)));
+        // Children tap fast; a short gap also keeps 20,000 events affordable under the sanitizers.
+        h.frames(int(uniform(1, 7)));
         result.events = i + 1;
         // A line per scene entered, taken from the harness's own output.
         for (const std::string& out : h.output()) {

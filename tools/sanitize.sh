@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR="${ASAN_BUILD_DIR:-build-asan}"
 EVENTS="${MONKEY_EVENTS:-20000}"
 SEED="${MONKEY_SEED:-$(date +%s)}"
+MONKEY_SCREEN="${MONKEY_SCREEN:-160x284}"  # a small frame buffer: every GL call still runs, less fill
 JOBS="${JOBS:-$(nproc)}"
 
 # Every report is fatal and leaves a non-zero exit code.
@@ -27,9 +28,9 @@ tested=$(date +%s)
 echo "sanitize: engine tests passed in $((tested - built)) s"
 
 log="$BUILD_DIR/monkey-$SEED.log"
-if ! "$BUILD_DIR"/toyphone --headless --monkey "$EVENTS" --seed "$SEED" --require-all-scenes >"$log" 2>&1; then
+if ! "$BUILD_DIR"/toyphone --headless --monkey "$EVENTS" --seed "$SEED" --screen "$MONKEY_SCREEN" --require-all-scenes >"$log" 2>&1; then
   tail -n 60 "$log" >&2
-  echo "sanitize: FAILED monkey run, seed $SEED; replay with: $BUILD_DIR/toyphone --headless --monkey $EVENTS --seed $SEED" >&2
+  echo "sanitize: FAILED monkey run, seed $SEED; replay with: $BUILD_DIR/toyphone --headless --monkey $EVENTS --seed $SEED --screen $MONKEY_SCREEN" >&2
   exit 1
 fi
 if grep -q "runtime error\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer" "$log"; then

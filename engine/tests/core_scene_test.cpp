@@ -46,6 +46,10 @@ public:
         Scene::onEnterTransitionDidFinish();
         _log->push_back(_name + ":entered");
     }
+    void onExitTransitionDidStart() override {
+        _log->push_back(_name + ":leaving");
+        Scene::onExitTransitionDidStart();
+    }
     void onExit() override {
         _log->push_back(_name + ":exit");
         Scene::onExit();
@@ -103,7 +107,7 @@ TEST_F(CoreSceneTest, ReplacingTheSceneFromOneOfItsTimersIsSafe) {
     EXPECT_TRUE(dir()->hasPendingScene());
     frames(3);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(log, (Log{"a:enter", "a:entered", "a:exit", "a:deleted", "b:enter", "b:entered"}));
+    EXPECT_EQ(log, (Log{"a:enter", "a:entered", "a:leaving", "a:exit", "a:deleted", "b:enter", "b:entered"}));
     EXPECT_EQ(EventDispatcher::instance().listenerCount(), 5u);
 }
 
@@ -118,7 +122,7 @@ TEST_F(CoreSceneTest, ReplacingTheSceneFromAnActionCallbackIsSafe) {
     dir()->replaceScene(a);
     frames(20);
     EXPECT_EQ(after, 1);  // the rest of the sequence ran in the same frame, before the switch
-    EXPECT_EQ(log, (Log{"a:enter", "a:entered", "a:exit", "a:deleted", "b:enter", "b:entered"}));
+    EXPECT_EQ(log, (Log{"a:enter", "a:entered", "a:leaving", "a:exit", "a:deleted", "b:enter", "b:entered"}));
 }
 
 TEST_F(CoreSceneTest, ReplacingTwiceInOneFrameRunsOnlyTheLastScene) {
@@ -128,7 +132,7 @@ TEST_F(CoreSceneTest, ReplacingTwiceInOneFrameRunsOnlyTheLastScene) {
     dir()->replaceScene(TrackedScene::create("c", &log));
     frames(2);
         // b never enters; it goes when the pool drains at the end of that frame.
-    EXPECT_EQ(log, (Log{"a:enter", "a:entered", "a:exit", "a:deleted", "c:enter", "c:entered", "b:deleted"}));
+    EXPECT_EQ(log, (Log{"a:enter", "a:entered", "a:leaving", "a:exit", "a:deleted", "c:enter", "c:entered", "b:deleted"}));
 }
 
 TEST_F(CoreSceneTest, NodeRemovingItselfThroughItsOwnActionInARunningScene) {
@@ -198,7 +202,9 @@ TEST_F(CoreSceneTest, FadeKeepsBothScenesLiveTurnsInputOffAndEndsOnTheNewScene) 
     EXPECT_EQ(std::count(log.begin(), log.end(), "a:deleted"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "b:enter"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "b:entered"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:leaving"), 1);
     auto pos = [&](const char* e) { return std::find(log.begin(), log.end(), e) - log.begin(); };
+    EXPECT_LT(pos("a:leaving"), pos("b:enter"));
     EXPECT_LT(pos("b:enter"), pos("a:exit"));
     EXPECT_LT(pos("a:exit"), pos("b:entered"));
 }

@@ -31,8 +31,8 @@ const Point kMessageClose{568, 980};
 const Point kBack{82.77f, 1032.21f};
 
 // Seeds whose first incoming event is a message / a call.
-constexpr unsigned long long kMessageSeed = 1;
-constexpr unsigned long long kCallSeed = 3;
+constexpr unsigned long long kMessageSeed = 5;
+constexpr unsigned long long kCallSeed = 1;
 constexpr double kFirstEvent = 5.4;
 
 class CallingScreen : public PhonePlayTest {
@@ -350,6 +350,8 @@ TEST_F(CallingScreen, BackButtonDoesNothingWhileThePopUpIsOpen) {
     EXPECT_TRUE(find("effect stop", t).empty()) << "the ringtone keeps ringing";
 }
 
+// The dial pad keeps running under the 0.3 s fade; its tick must not ring a call there, or the
+// looping ringtone would go on in the picker with nothing left to stop it.
 TEST_F(CallingScreen, LeavingJustBeforeTheFirstEventRingsNothing) {
     open("Calling_Screen", kCallSeed);
     until(kFirstEvent - 0.1);

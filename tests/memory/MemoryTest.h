@@ -33,7 +33,12 @@ protected:
     static constexpr double kFrame = 1.0 / 60;
     static constexpr float kCardHeight = 260;
 
+    // Opens the game on a fresh harness and runs its first frame (the scene starts running
+    // then); `opened` is the time the scene was created.
     void open(unsigned long long seed = 1) {
+        harness.reset();
+        eng::Director::getInstance()->reset();
+        resetGameGlobals();
         host::HarnessOptions opt;
         opt.launchGame = false;
         opt.seed = seed;
@@ -41,8 +46,9 @@ protected:
         harness = std::make_unique<host::Harness>(opt);
         std::string err;
         ASSERT_TRUE(harness->start(&err)) << err;
-        run("scene Card_Memory");
         opened = harness->time();
+        run("scene Card_Memory");
+        harness->frames(1);
     }
     double now() const { return harness->time(); }
     void waitUntil(double t) {
@@ -52,8 +58,8 @@ protected:
 
     std::vector<MemNode> nodes() {
         static const std::regex line(
-            R"(dump( *)(\S+) "([^"]*)" tag=(-?\d+) pos=\(([-\d.]+),([-\d.]+)\) anchor=\(([-\d.]+),([-\d.]+)\) )"
-            R"(scale=\(([-\d.]+),([-\d.]+)\) rot=\S+ opacity=(\d+) color=\S+ visible=(\d) z=(-?\d+) actions=(\d+))");
+            R"re(dump( *)(\S+) "([^"]*)" tag=(-?\d+) pos=\(([-\d.]+),([-\d.]+)\) anchor=\(([-\d.]+),([-\d.]+)\) )re"
+            R"re(scale=\(([-\d.]+),([-\d.]+)\) rot=\S+ opacity=(\d+) color=\S+ visible=(\d) z=(-?\d+) actions=(\d+))re");
         std::vector<MemNode> result;
         for (const std::string& l : dump()) {
             std::smatch m;

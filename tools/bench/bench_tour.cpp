@@ -1,0 +1,179 @@
+// The benchmark tour: every scene that exists (the shell screens and every game in the game
+// table) for a span of virtual seconds with a fixed scripted interaction, one figures line per
+// scene; allocations per frame in each scene left idle; then repeated visits to each game to
+// show whether memory grows.
+//   bench_tour [--seconds S] [--visits N] [--assets DIR]
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Classes/GameTable.h"
+#include "host/Harness.h"
+#include "host/Monkey.h"
+
+namespace {
+std::atomic<unsigned long long> gAllocations{0};
+}
+
+// Counting allocator: the program's only way to see allocation storms per frame.
+void* operator new(std::size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Run {
+    host::Harness* h = nullptr;
+    std::vector<std::string> lines;  // output since the last take()
+    std::string err;
+    bool line(const std::string& l) {
+        if (!h->runLine(l, 0, &err)) {
+            std::fprintf(stderr, "bench_tour: %s (%s)\n", err.c_str(), l.c_str());
+            return false;
+        }
+        return true;
+    }
+    // The figures of the last `stats` window line, without the time and kind.
+    std::string window() {
+        line("stats");
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (it->find(" stats window ") != std::string::npos) return it->substr(it->find("window ") + 7);
+        return "";
+    }
+    double field(const std::string& figures, const char* name) {
+        size_t p = figures.find(std::string(name) + "=");
+        return p == std::string::npos ? -1 : std::atof(figures.c_str() + p + std::strlen(name) + 1);
+    }
+    void answerDialogs() {
+        if (h->dialogOpen()) line("dialog no");
+    }
+};
+
+// The scripted interaction: one second of taps over a grid of the screen and a slow drag,
+// the same for every scene. Stays clear of the top edge, where the back buttons live.
+void interactOneSecond(Run& r, int second) {
+    static const float xs[] = {110, 320, 530};
+    static const float ys[] = {200, 420, 640, 860};
+    for (int k = 0; k < 3; ++k) {
+        int i = (second * 3 + k) % 12;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "tap %.0f %.0f", xs[i % 3], ys[i / 3]);
+        r.line(buf);
+        r.answerDialogs();
+        r.line("frames 12");
+    }
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "drag %d 300 %d 700 0.3", 120 + (second % 4) * 120, 520 - (second % 4) * 120);
+    r.line(buf);
+    r.answerDialogs();
+    r.line("frames 4");
+}
+
+bool openScene(Run& r, const std::string& name) {
+    for (const GameEntry& g : GameTable::games())
+        if (g.factory && name == g.sceneClass) return r.line("game " + std::to_string(g.number));
+    return r.line("scene " + name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int seconds = 10, visits = 50;
+    std::string assets = TOYPHONE_ASSET_DIR;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--seconds" && i + 1 < argc) seconds = std::atoi(argv[++i]);
+        else if (a == "--visits" && i + 1 < argc) visits = std::atoi(argv[++i]);
+        else if (a == "--assets" && i + 1 < argc) assets = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: bench_tour [--seconds S] [--visits N] [--assets DIR]\n");
+            return 2;
+        }
+    }
+    if (seconds <= 0 || visits < 2) {
+        std::fprintf(stderr, "bench_tour: --seconds must be positive and --visits at least 2\n");
+        return 2;
+    }
+    host::HarnessOptions opt;
+    opt.stats = true;
+    opt.assetRoot = assets;
+    Run r;
+    unsigned long long errors = 0;
+    host::Harness h(opt, [&](const std::string& line) {
+        r.lines.push_back(line);
+        if (line.find(" error ") != std::string::npos) {
+            ++errors;
+            std::printf("%s\n", line.c_str());
+        }
+    });
+    r.h = &h;
+    if (!h.start(&r.err)) {
+        std::fprintf(stderr, "bench_tour: %s\n", r.err.c_str());
+        return 1;
+    }
+    h.frames(1);
+    r.window();  // the title's first frame is start-up, measured on its own by run.sh
+
+    std::vector<std::string> scenes = host::monkeyTargetScenes();
+    for (const std::string& name : scenes) {
+        if (name != "MainScreen" && !openScene(r, name)) return 1;
+        r.lines.clear();
+        // The loading screen moves on after 1.5 s by itself; measure it for its life only.
+        int span = name == "Loading_Screen" ? 1 : seconds;
+        for (int s = 0; s < span; ++s) interactOneSecond(r, s);
+        std::string figures = r.window();
+        std::string left;
+        for (const std::string& l : r.lines)
+            if (l.find(" scene ") != std::string::npos) left = l.substr(l.find(" scene ") + 7);
+        // Idle: no input for 3 s to let things settle, then count allocations over 120 frames.
+        if (name != "Loading_Screen") {
+            openScene(r, name);
+            r.line("frames 180");
+        }
+        unsigned long long a0 = gAllocations.load();
+        r.line("frames 120");
+        double perFrame = double(gAllocations.load() - a0) / 120.0;
+        r.window();
+        std::printf("tour scene=%s %s idle_allocs_per_frame=%.2f%s\n", name.c_str(), figures.c_str(), perFrame,
+                    left.empty() || left == name ? "" : (" (interaction led to " + left + ")").c_str());
+        std::fflush(stdout);
+    }
+    std::string after = r.window();
+    std::printf("tour rss_peak_mb=%.1f errors=%llu\n", r.field(after, "rss_peak_mb"), errors);
+
+    // Repeated visits: picker -> game -> a second of play -> back to the picker.
+    for (const GameEntry& g : GameTable::games()) {
+        if (!g.factory) continue;
+        double rssWarm = 0, rssLast = 0;
+        for (int v = 1; v <= visits; ++v) {
+            r.line("scene LevelScreen");
+            r.line("frames 10");
+            openScene(r, g.sceneClass);
+            interactOneSecond(r, v);
+            r.line("scene LevelScreen");
+            r.line("frames 10");
+            r.lines.clear();
+            double rss = r.field(r.window(), "rss_mb");
+            if (v == 5) rssWarm = rss;  // caches and pools have reached their working size
+            rssLast = rss;
+        }
+        std::printf("visits scene=%s visits=%d rss_mb_after_5=%.1f rss_mb_after_%d=%.1f growth_mb=%.1f\n",
+                    g.sceneClass, visits, rssWarm, visits, rssLast, rssLast - rssWarm);
+        std::fflush(stdout);
+    }
+    std::string end = r.window();
+    std::printf("bench rss_peak_mb=%.1f errors=%llu\n", r.field(end, "rss_peak_mb"), errors);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
