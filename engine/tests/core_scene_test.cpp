@@ -31,32 +31,32 @@ class TrackedScene : public Scene {
 public:
     static TrackedScene* create(const std::string& name, std::vector<std::string>* log) {
         auto* s = makeAutoreleased<TrackedScene>();
-        s->_name = name;
+        s->_id = name;
         s->_log = log;
         return s;
     }
     ~TrackedScene() override {
-        if (_log) _log->push_back(_name + ":deleted");
+        if (_log) _log->push_back(_id + ":deleted");
     }
     void onEnter() override {
         Scene::onEnter();
-        _log->push_back(_name + ":enter");
+        _log->push_back(_id + ":enter");
     }
     void onEnterTransitionDidFinish() override {
         Scene::onEnterTransitionDidFinish();
-        _log->push_back(_name + ":entered");
+        _log->push_back(_id + ":entered");
     }
     void onExitTransitionDidStart() override {
-        _log->push_back(_name + ":leaving");
+        _log->push_back(_id + ":leaving");
         Scene::onExitTransitionDidStart();
     }
     void onExit() override {
-        _log->push_back(_name + ":exit");
+        _log->push_back(_id + ":exit");
         Scene::onExit();
     }
 
 private:
-    std::string _name;
+    std::string _id;
     std::vector<std::string>* _log = nullptr;
 };
 

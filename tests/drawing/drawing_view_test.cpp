@@ -107,7 +107,7 @@ TEST_F(Drawing, OpeningRaisesTheFirstSetAndLiftsPencilOne) {
     auto ups = plays("Pencil_Up.mp3");
     ASSERT_EQ(ups.size(), 6u);
     for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(timeOf(ups[i]) - opened, 0.1 + 0.08 * double(i), 0.02) << i;
-    EXPECT_TRUE(one("Sprite", "Ind_Hand.png").visible == false);
+    EXPECT_FALSE(one("Sprite", "Ind_Hand.png").visible);
 }
 
 TEST_F(Drawing, StandFrontCoversTheLowerPartOfThePencils) {
@@ -177,13 +177,32 @@ TEST_F(Drawing, SetButtonsToggleBetweenTheTwoSets) {
     EXPECT_EQ(liftedPencil(), 1);
     p = pencils();
     for (int n = 2; n <= 12; ++n) EXPECT_FLOAT_EQ(p[size_t(n - 1)].y, n <= 6 ? 148.f : -148.f) << n;
-    // And the next-set button from set 2 of a pick gives pencil 7 again, then pencil 1.
+    // Whichever button: set 1 gives pencil 7, set 2 gives pencil 1.
     tapAt(kNextSet);
     until(6.0);
     EXPECT_EQ(liftedPencil(), 7);
     tapAt(kNextSet);
     until(7.5);
     EXPECT_EQ(liftedPencil(), 1);
+}
+
+TEST_F(Drawing, PreviousSetButtonKeepsTheBoardBusyForOneSecond) {
+    // 0.8 s after a set change every pencil has settled; only the busy timer differs:
+    // 0.68 s after the next-set button, 1 s after the previous-set button.
+    struct Case {
+        eng::Vec2 button;
+        bool picks;
+    };
+    for (const Case& c : {Case{kNextSet, true}, Case{kPrevSet, false}}) {
+        open("DrawingView");
+        until(1.5);
+        harness->touchDown(c.button.x, c.button.y);
+        harness->touchUp(c.button.x, c.button.y);
+        until(1.5 + 0.8);
+        tap(kSlotX[2], 230);
+        harness->frames(10);
+        EXPECT_EQ(liftedPencil(), c.picks ? 9 : 7) << (c.picks ? "next" : "previous");
+    }
 }
 
 TEST_F(Drawing, StrokePaintsTheSelectedColourUnderTheLineArt) {

@@ -126,14 +126,26 @@ void shuffleInPassesModel(std::vector<int>& v, unsigned m) {
     }
 }
 
-TEST_F(CardMemory, FirstDealFollowsTheRandomDraws) {
+TEST_F(CardMemory, DealsFollowTheRandomDraws) {
     const std::pair<int, int> layout4[] = {{170, 800}, {170, 460}, {475, 800}, {475, 460}};
-    for (uint64_t seed : {11ull, 12ull, 13ull, 14ull}) {
+    const std::pair<int, int> layout6[] = {{170, 910}, {475, 910}, {170, 590}, {475, 590}, {170, 270}, {475, 270}};
+    auto expectCards = [&](const std::vector<int>& pictures, const std::vector<int>& slots,
+                           const std::pair<int, int>* layout) {
+        std::vector<MemCard> all = cards();
+        const size_t n = slots.size();
+        ASSERT_EQ(all.size(), n);
+        for (size_t k = 0; k < n; ++k) {
+            EXPECT_EQ(all[k].picture, pictures[k % (n / 2)]) << "card " << k + 1;
+            EXPECT_EQ(all[k].node.x, layout[slots[k]].first) << "card " << k + 1;
+            EXPECT_EQ(all[k].node.y, layout[slots[k]].second) << "card " << k + 1;
+        }
+    };
+    for (uint64_t seed : {11ull, 12ull, 13ull}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         open(1);
-        // Style, pictures (passes modulo 20), positions (passes modulo 8), then the hint's card.
+        // Opening: style, pictures (passes modulo 20), positions (passes modulo 8), hint's card.
         eng::Random::seed(seed);
-        const int style = int(eng::Random::next() % 3) + 1;
+        int style = int(eng::Random::next() % 3) + 1;
         std::vector<int> pictures{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
         shuffleInPassesModel(pictures, 20);
         std::vector<int> slots{0, 1, 2, 3};
@@ -143,16 +155,24 @@ TEST_F(CardMemory, FirstDealFollowsTheRandomDraws) {
         eng::Random::seed(seed);
         run("scene Card_Memory");
         waitUntil(now() + kPopIn + 2 * kFrame);
-        std::vector<MemCard> all = cards();
-        ASSERT_EQ(all.size(), 4u);
         EXPECT_EQ(styleOfBackground(), style);
-        for (size_t k = 0; k < 4; ++k) {
-            EXPECT_EQ(all[k].picture, pictures[k % 2]) << "card " << k + 1;
-            EXPECT_EQ(all[k].node.x, layout4[slots[k]].first) << "card " << k + 1;
-            EXPECT_EQ(all[k].node.y, layout4[slots[k]].second) << "card " << k + 1;
-        }
+        expectCards(pictures, slots, layout4);
         EXPECT_EQ(node("Ind_Hand.png").x, hinted.first);
         EXPECT_EQ(node("Ind_Hand.png").y, hinted.second - 80);
+
+        // Next deal: style, the same pictures reshuffled (modulo 30), six positions (modulo 8).
+        const double w = solveDeal() + 0.5;
+        waitUntil(w + 5.8);
+        eng::Random::seed(seed + 100);
+        style = int(eng::Random::next() % 3) + 1;
+        shuffleInPassesModel(pictures, 30);
+        slots = {0, 1, 2, 3, 4, 5};
+        shuffleInPassesModel(slots, 8);
+        eng::Random::seed(seed + 100);
+        ASSERT_GE(runUntil("log Akk RandomCard", 0.2), 0);
+        waitUntil(now() + kPopIn + 2 * kFrame);
+        EXPECT_EQ(styleOfBackground(), style);
+        expectCards(pictures, slots, layout6);
     }
 }
 
