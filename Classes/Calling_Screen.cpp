@@ -5,6 +5,7 @@
 
 #include "Classes/Chatting.h"
 #include "Classes/GameRandom.h"
+#include "Classes/Pictures.h"
 #include "Classes/TimedSoundAction.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
@@ -38,19 +39,6 @@ const eng::Color4B kDigitColour(197, 47, 119, 255);
 constexpr float kKeyGap = 50;
 constexpr float kRowGap = 14;
 
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-eng::Sprite* addSprite(eng::Node* parent, const std::string& file, const eng::Vec2& pos, int z = 0) {
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    sprite->setPosition(pos);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 eng::Vec2 middleOf(const eng::Node* node) {
     const eng::Size& s = node->getContentSize();
     return eng::Vec2(s.width / 2, s.height / 2);
@@ -67,7 +55,7 @@ bool Calling_Screen::init() {
     if (!GameFrame::init()) return false;
 
     // The call bar goes first so the phone body, created next at the same z, covers it.
-    Call_Bar = addSprite(this, "Phone_Top_blue.png", eng::Vec2(322.56f, 1034.77f), 3);
+    Call_Bar = Pictures::add(this, "Phone_Top_blue.png", eng::Vec2(322.56f, 1034.77f), 3);
     FrameLayout layout;
     layout.screenZ = 0;
     layout.topBarZ = 0;
@@ -79,8 +67,8 @@ bool Calling_Screen::init() {
 
     buildDisplay();
     buildKeys();
-    Back_Btn = addSprite(this, "Phone_Top_Back.png", eng::Vec2(82.77f, 1032.21f), 3);
-    Dim_Overlay = addSprite(this, "Calling_bg.png", kCentre, 3);
+    Back_Btn = Pictures::add(this, "Phone_Top_Back.png", eng::Vec2(82.77f, 1032.21f), 3);
+    Dim_Overlay = Pictures::add(this, "Calling_bg.png", kCentre, 3);
     Dim_Overlay->setOpacity(0);
     buildPopUp();
 
@@ -92,7 +80,7 @@ bool Calling_Screen::init() {
 }
 
 void Calling_Screen::buildDisplay() {
-    Display = addSprite(this, "Calling_Screen.png", eng::Vec2(320, 818));
+    Display = Pictures::add(this, "Calling_Screen.png", eng::Vec2(320, 818));
     float x = 128;
     for (int slot = 1; slot <= 4; ++slot) {
         eng::Label* label = eng::Label::createWithTTF("4", "Chewy Bubble.ttf", 165);
@@ -104,7 +92,7 @@ void Calling_Screen::buildDisplay() {
         Digit_Label[slot] = label;
         x += label->getContentSize().width + 10;
     }
-    Display_Frame = addSprite(this, "Calling_Frame.png", Display->getPosition());
+    Display_Frame = Pictures::add(this, "Calling_Frame.png", Display->getPosition());
 }
 
 void Calling_Screen::buildKeys() {
@@ -114,11 +102,11 @@ void Calling_Screen::buildKeys() {
     const float bottomY = 570 - 3 * stepY;
 
     auto addKey = [this](const std::string& file, const std::string& shadow, const eng::Vec2& pos, bool bottomRow) {
-        eng::Sprite* key = addSprite(this, file, pos);
+        eng::Sprite* key = Pictures::add(this, file, pos);
         key->setScale(0);
         eng::Vec2 shadowPos = middleOf(key);
         if (bottomRow) shadowPos.y -= 5;
-        addSprite(key, shadow, shadowPos, -1);
+        Pictures::add(key, shadow, shadowPos, -1);
         return key;
     };
     auto addDigitKey = [&](int digit, const eng::Vec2& pos, bool bottomRow) {
@@ -146,39 +134,39 @@ void Calling_Screen::buildPopUp() {
     PopUp->setScale(0);
     addChild(PopUp, 3);
 
-    Pop_Back = addSprite(PopUp, "Call_Pop_Bg1.png", kCentre);
-    Caller = addSprite(PopUp, "Call_Prince.png", eng::Vec2(320, 548));
+    Pop_Back = Pictures::add(PopUp, "Call_Pop_Bg1.png", kCentre);
+    Caller = Pictures::add(PopUp, "Call_Prince.png", eng::Vec2(320, 548));
     Caller->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
     const float eyesX = Caller->getContentSize().width / 2;
-    Eyes_Open = addSprite(Caller, "Call_Prince_Eye.png", eng::Vec2(eyesX, 65));
-    Eyes_Closed = addSprite(Caller, "Call_Prince_close.png", eng::Vec2(eyesX, 65));
+    Eyes_Open = Pictures::add(Caller, "Call_Prince_Eye.png", eng::Vec2(eyesX, 65));
+    Eyes_Closed = Pictures::add(Caller, "Call_Prince_close.png", eng::Vec2(eyesX, 65));
     Eyes_Closed->setVisible(false);
 
-    Call_Header = addSprite(PopUp, "Call_Pop_Top.png", kCentre);
+    Call_Header = Pictures::add(PopUp, "Call_Pop_Top.png", kCentre);
     Call_Header->setVisible(false);
-    Dial_Waves = addSprite(Call_Header, "Dial_Effect_1.png", middleOf(Call_Header) + eng::Vec2(0, 85));
+    Dial_Waves = Pictures::add(Call_Header, "Dial_Effect_1.png", middleOf(Call_Header) + eng::Vec2(0, 85));
     Dial_Waves->setVisible(false);
 
-    Pop_Panel = addSprite(PopUp, "Call_Pop_Bg2.png", kCentre);
-    Pop_Frame = addSprite(PopUp, "Call_Pop_Frame.png", kCentre);
+    Pop_Panel = Pictures::add(PopUp, "Call_Pop_Bg2.png", kCentre);
+    Pop_Frame = Pictures::add(PopUp, "Call_Pop_Frame.png", kCentre);
 
-    Hang_Up = addSprite(PopUp, "Pop_Call_Cut.png", eng::Vec2(320, 473));
-    addSprite(Hang_Up, "Pop_Call_Cut_Shadow.png", middleOf(Hang_Up), -1);
+    Hang_Up = Pictures::add(PopUp, "Pop_Call_Cut.png", eng::Vec2(320, 473));
+    Pictures::add(Hang_Up, "Pop_Call_Cut_Shadow.png", middleOf(Hang_Up), -1);
     Hang_Up->setVisible(false);
 
-    Answer = addSprite(PopUp, "Call_In_Pickup1.png", eng::Vec2(440, 473));
-    Answer_Inner = addSprite(Answer, "Call_In_Pickup2.png", middleOf(Answer));
-    addSprite(Answer, "Call_In_Pickup_shadow.png", middleOf(Answer), -1)->setFlippedX(true);
+    Answer = Pictures::add(PopUp, "Call_In_Pickup1.png", eng::Vec2(440, 473));
+    Answer_Inner = Pictures::add(Answer, "Call_In_Pickup2.png", middleOf(Answer));
+    Pictures::add(Answer, "Call_In_Pickup_shadow.png", middleOf(Answer), -1)->setFlippedX(true);
     Answer->setVisible(false);
 
-    Decline = addSprite(PopUp, "Call_In_Cut1.png", eng::Vec2(200, 473));
-    Decline_Inner = addSprite(Decline, "Call_In_Cut2.png", middleOf(Decline));
-    addSprite(Decline, "Call_In_Pickup_shadow.png", middleOf(Decline), -1);
+    Decline = Pictures::add(PopUp, "Call_In_Cut1.png", eng::Vec2(200, 473));
+    Decline_Inner = Pictures::add(Decline, "Call_In_Cut2.png", middleOf(Decline));
+    Pictures::add(Decline, "Call_In_Pickup_shadow.png", middleOf(Decline), -1);
     Decline->setVisible(false);
 
-    Message = addSprite(PopUp, "Calling_Mess.png", kCentre);
+    Message = Pictures::add(PopUp, "Calling_Mess.png", kCentre);
     Message->setVisible(false);
-    Mess_Close = addSprite(PopUp, "Mess_close.png", eng::Vec2(568, 980));
+    Mess_Close = Pictures::add(PopUp, "Mess_close.png", eng::Vec2(568, 980));
     Mess_Close->setVisible(false);
     Mess_Close->setScale(0);
 }
@@ -394,7 +382,7 @@ void Calling_Screen::pressDigit(int digit) {
     Selected_Key = digit;
     Keys[digit]->setTexture("Common_btn2.png");
     Key_Label[digit]->enableOutline(kSelectedOutline, 4);
-    eng::AudioEngine::playEffect(numbered("Dialing_Num_%d.mp3", digit), false, 1.f, 0.f, 1.f);
+    eng::AudioEngine::playEffect(Pictures::numbered("Dialing_Num_%d.mp3", digit), false, 1.f, 0.f, 1.f);
 
     if (Next_Slot <= 4) {
         Digits[Next_Slot] = digit;
@@ -436,7 +424,7 @@ void Calling_Screen::startOutgoingCall() {
          TimedSoundAction::create("Ring.mp3", 2.0), TimedSoundAction::create("phone_pick_up_3.mp3", 0.84)}));
 
     eng::Animation* waves = eng::Animation::create();
-    for (int frame : {1, 2, 3, 3, 3, 2, 1}) waves->addSpriteFrameWithFile(numbered("Dial_Effect_%d.png", frame));
+    for (int frame : {1, 2, 3, 3, 3, 2, 1}) waves->addSpriteFrameWithFile(Pictures::numbered("Dial_Effect_%d.png", frame));
     waves->setDelayPerUnit(0.18f);
     Dial_Waves->runAction(eng::Repeat::create(
         eng::Sequence::create({eng::DelayTime::create(0.2f), eng::Show::create(), eng::Animate::create(waves)}), 3));
@@ -456,7 +444,7 @@ void Calling_Screen::clearDisplay() {
 
 void Calling_Screen::Call_Start(float) {
     const int talk = int(GameRandom::mod(3)) + 1;
-    Sound_Id = eng::AudioEngine::playEffect(numbered("Talking_%d.mp3", talk), true, 1.f, 0.f, 1.f);
+    Sound_Id = eng::AudioEngine::playEffect(Pictures::numbered("Talking_%d.mp3", talk), true, 1.f, 0.f, 1.f);
 }
 
 void Calling_Screen::fadeOutDigits() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/GameRandom.h"
+#include "Classes/Pictures.h"
 #include "engine/AudioEngine.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
@@ -51,12 +52,6 @@ constexpr unsigned kInitPassModulo = 20;
 constexpr unsigned kResetPassModulo = 30;
 constexpr unsigned kLayoutPassModulo = 8;
 
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
 void playEffect(const char* file) { eng::AudioEngine::playEffect(file, false, 1.f, 0.f, 1.f); }
 
 // Turns a card over: a mirror image at once, then back to its scale.
@@ -73,7 +68,7 @@ bool Card_Memory::init() {
 
     Style_No = int(GameRandom::mod(kStyleCount)) + 1;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    Background = eng::Sprite::create(numbered("Memory_Bg_%d.png", Style_No));
+    Background = eng::Sprite::create(Pictures::numbered("Memory_Bg_%d.png", Style_No));
     Background->setPosition(eng::Vec2(win.width / 2, win.height / 2 - 20));
     addChild(Background, 0);
 
@@ -114,7 +109,7 @@ eng::Sprite* Card_Memory::buildCard(int k) {
     const bool firstHalf = k <= half;
     const int picture = firstHalf ? RandomCard[k - 1] : RandomCard[k - 1 - half];
 
-    eng::Sprite* card = eng::Sprite::create(numbered("Memory_Card_%d.png", Style_No));
+    eng::Sprite* card = eng::Sprite::create(Pictures::numbered("Memory_Card_%d.png", Style_No));
     card->setAnchorPoint(eng::Vec2(0.5f, 0.8f));
     card->setScale(0);
     card->setTag(picture + (firstHalf ? kFirstHalfTag : kSecondHalfTag));
@@ -132,7 +127,7 @@ eng::Sprite* Card_Memory::buildCard(int k) {
     face->setVisible(false);
     card->addChild(face, 0);
 
-    eng::Sprite* object = eng::Sprite::create(numbered("Memory_Object%d.png", picture));
+    eng::Sprite* object = eng::Sprite::create(Pictures::numbered("Memory_Object%d.png", picture));
     object->setPosition(centre);
     face->addChild(object, 0);
 
@@ -243,7 +238,7 @@ void Card_Memory::Reset() {
     One_Open = false;
 
     Style_No = int(GameRandom::mod(kStyleCount)) + 1;
-    Background->setTexture(numbered("Memory_Bg_%d.png", Style_No));
+    Background->setTexture(Pictures::numbered("Memory_Bg_%d.png", Style_No));
     shuffleRandomCard(kResetPassModulo);
 
     for (int k = 1; k <= Card_Count; ++k) {

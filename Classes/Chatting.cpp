@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/GameRandom.h"
+#include "Classes/Pictures.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
@@ -31,19 +32,6 @@ constexpr float kShownY = 370;
 constexpr float kLeaveY = 900;
 constexpr float kStackStep = 160;
 
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-eng::Sprite* addSprite(eng::Node* parent, const std::string& file, const eng::Vec2& pos, int z = 0) {
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    sprite->setPosition(pos);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 // The avatar of the newest bubble of a side rocks until that side's next message.
 void wiggle(eng::Sprite* avatar) {
     avatar->runAction(eng::Sequence::create(
@@ -64,7 +52,7 @@ eng::Scene* Chatting::createScene() { return eng::createLayerScene<Chatting>(); 
 bool Chatting::init() {
     if (!GameFrame::init()) return false;
 
-    Chat_Bg = addSprite(this, "Chating_Screen.png", kCentre);
+    Chat_Bg = Pictures::add(this, "Chating_Screen.png", kCentre);
     FrameLayout layout;
     layout.screenZ = FrameLayout::kNone;  // the chat background takes its place
     layout.topBarZ = 5;
@@ -78,8 +66,8 @@ bool Chatting::init() {
         buildBubble(Incoming, slot, "Chat_Panel1.png", 390, Contact_Avatar, true);
         buildBubble(Outgoing, slot, "Chat_Panel2.png", 250, Child_Avatar, false);
     }
-    Thumb_Panel = addSprite(this, "Chat_Thumb_Panel.png", Chat_Bg->getPosition());
-    Panel_Line = addSprite(this, "Chat_Panel_Line.png", eng::Vec2(320, 568 - 285));
+    Thumb_Panel = Pictures::add(this, "Chat_Thumb_Panel.png", Chat_Bg->getPosition());
+    Panel_Line = Pictures::add(this, "Chat_Panel_Line.png", eng::Vec2(320, 568 - 285));
     Next_Btn = addButton(this, "Chat_Next.png", eng::Vec2(590, 160), kNextTag);
     Next_Btn->setScale(0);
     Prev_Btn = addButton(this, "Chat_Prev.png", eng::Vec2(55, 160), kPrevTag);
@@ -94,13 +82,13 @@ bool Chatting::init() {
 }
 
 void Chatting::buildBubble(Bubbles& side, int slot, const char* panel, float x, int avatarNumber, bool avatarOnLeft) {
-    eng::Sprite* bubble = addSprite(this, panel, eng::Vec2(x, kStartLineY));
+    eng::Sprite* bubble = Pictures::add(this, panel, eng::Vec2(x, kStartLineY));
     bubble->setVisible(false);
     const eng::Size size = bubble->getContentSize();
     side.bubble[slot] = bubble;
-    side.picture[slot] = addSprite(bubble, "Chat_Thumb_40.png", eng::Vec2(size.width / 2, size.height / 2));
+    side.picture[slot] = Pictures::add(bubble, "Chat_Thumb_40.png", eng::Vec2(size.width / 2, size.height / 2));
     const float avatarX = avatarOnLeft ? -80.f : size.width + 80.f;
-    side.avatar[slot] = addSprite(bubble, numbered("Chat_Char_Use%d.png", avatarNumber), eng::Vec2(avatarX, size.height / 2));
+    side.avatar[slot] = Pictures::add(bubble, Pictures::numbered("Chat_Char_Use%d.png", avatarNumber), eng::Vec2(avatarX, size.height / 2));
 }
 
 eng::ui::Button* Chatting::addButton(eng::Node* parent, const std::string& file, const eng::Vec2& pos, int tag) {
@@ -129,7 +117,7 @@ void Chatting::buildPages() {
                 x = firstX;
                 y = 80;
             }
-            eng::ui::Button* sticker = addButton(layer, numbered("Chat_Thumb_%d.png", number), eng::Vec2(x, y), number);
+            eng::ui::Button* sticker = addButton(layer, Pictures::numbered("Chat_Thumb_%d.png", number), eng::Vec2(x, y), number);
             Stickers[number] = sticker;
             x += wide ? sticker->getContentSize().width - 5 : 120;
         }
@@ -274,7 +262,7 @@ void Chatting::moveStack() {
 
 void Chatting::showInSlot(Bubbles& side, int slot, int sticker) {
     eng::Sprite* picture = side.picture[slot];
-    picture->setTexture(numbered("Chat_Thumb_%d.png", sticker));
+    picture->setTexture(Pictures::numbered("Chat_Thumb_%d.png", sticker));
     picture->runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.35f), eng::ScaleTo::create(0.22f, 1)}));
     eng::Sprite* bubble = side.bubble[slot];
     bubble->runAction(eng::Sequence::create({eng::Show::create(), eng::MoveTo::create(0.2f, eng::Vec2(bubble->getPositionX(), kShownY))}));

@@ -5,6 +5,7 @@
 
 #include "Classes/GameGlobals.h"
 #include "Classes/HitDetectHelper.h"
+#include "Classes/Pictures.h"
 #include "Classes/TimedSoundAction.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
@@ -32,13 +33,6 @@ const eng::Vec2 kPagePos(323.41f, 630.12f);
 const eng::Vec2 kHandStart(112.26f, 669.5f);
 const eng::Vec2 kHandEnd(476.72f, 432.31f);
 constexpr float kSetStep = 0.08f;
-
-eng::Sprite* addSprite(eng::Node* layer, const std::string& file, const eng::Vec2& pos, int z = 0) {
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    sprite->setPosition(pos);
-    layer->addChild(sprite, z);
-    return sprite;
-}
 
 // A pencil coming into the stand: up past its place, then settling.
 eng::Sequence* riseTo(float delay, float x) {
@@ -68,27 +62,27 @@ bool DrawingView::init() {
     layout.bodyZ = FrameLayout::kNone;
     buildFrame(layout);
 
-    Board = addSprite(this, "color_borad.png", eng::Vec2(323.41f, 623));
-    Draw_Card = addSprite(this, "Color_Draw.png", kPagePos);
+    Board = Pictures::add(this, "color_borad.png", eng::Vec2(323.41f, 623));
+    Draw_Card = Pictures::add(this, "Color_Draw.png", kPagePos);
     eng::Size win = eng::Director::getInstance()->getWinSize();
     Canvas = eng::RenderTexture::create(int(win.width), int(win.height));
     if (Canvas) {
         Canvas->setPosition(kCentre);
         addChild(Canvas, 0);
     }
-    Page_Art = addSprite(this, "Color_Page_1.png", kPagePos);
-    Stand_Back = addSprite(this, "Color_stand.png", eng::Vec2(320, 66));
+    Page_Art = Pictures::add(this, "Color_Page_1.png", kPagePos);
+    Stand_Back = Pictures::add(this, "Color_stand.png", eng::Vec2(320, 66));
     addPencils();
-    Stand_Front = addSprite(this, "Color_stand2.png", eng::Vec2(320, 66));
-    Next_Set = addSprite(this, "color_next.png", eng::Vec2(540, 53));
-    Prev_Set = addSprite(this, "color_pevt.png", eng::Vec2(100, 53));
-    Delete_Btn = addSprite(this, "Color_delete_button.png", eng::Vec2(547, 902));
-    Page_Btn = addSprite(this, "Color_Page_next.png", eng::Vec2(108, 902));
+    Stand_Front = Pictures::add(this, "Color_stand2.png", eng::Vec2(320, 66));
+    Next_Set = Pictures::add(this, "color_next.png", eng::Vec2(540, 53));
+    Prev_Set = Pictures::add(this, "color_pevt.png", eng::Vec2(100, 53));
+    Delete_Btn = Pictures::add(this, "Color_delete_button.png", eng::Vec2(547, 902));
+    Page_Btn = Pictures::add(this, "Color_Page_next.png", eng::Vec2(108, 902));
     for (eng::Sprite* button : {Next_Set, Prev_Set, Delete_Btn, Page_Btn}) button->setScale(0);
 
     char body[32];
     std::snprintf(body, sizeof body, "Main_Phone_%d.png", Selected_Phone);
-    Phone_Body = addSprite(this, body, kCentre);
+    Phone_Body = Pictures::add(this, body, kCentre);
     Hand = addHintHand(eng::Vec2(100, 540));
     Brush = eng::Sprite::create("Color_Brush_Size_1.png");
     Brush->retain();
@@ -104,13 +98,13 @@ void DrawingView::addPencils() {
     char file[32];
     for (int n = 1; n <= kPencilCount; ++n) {
         std::snprintf(file, sizeof file, "Color_Pencil%d.png", n);
-        Pencil[n] = addSprite(this, file, eng::Vec2(slotX(n), kOffScreenY));
+        Pencil[n] = Pictures::add(this, file, eng::Vec2(slotX(n), kOffScreenY));
         eng::Sprite* glow = eng::Sprite::create("Color_Pencil_glow.png");
         eng::Size size = Pencil[n]->getContentSize();
         glow->setPosition(size.width / 2, size.height / 2);
         glow->setVisible(false);
         Pencil[n]->addChild(glow, -1, kGlowTag);
-        Shadow[n] = addSprite(this, "Color_Pencil_shadow.png", eng::Vec2(slotX(n), kShadowOffY));
+        Shadow[n] = Pictures::add(this, "Color_Pencil_shadow.png", eng::Vec2(slotX(n), kShadowOffY));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/GameGlobals.h"
+#include "Classes/Pictures.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
 #include "Classes/Setting_panel.h"
@@ -17,6 +18,7 @@
 #include "engine/FadeTo.h"
 #include "engine/Hide.h"
 #include "engine/ParticleSystem.h"
+#include "engine/RemoveSelf.h"
 #include "engine/Repeat.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
@@ -30,11 +32,7 @@ const eng::Vec2 kCentre(320, 568);
 const eng::Vec2 kBackButtonPos(82.77f, 1032.21f);
 
 eng::Sprite* addFrameSprite(eng::Node* layer, const char* file, const eng::Vec2& pos, int z) {
-    if (z == FrameLayout::kNone) return nullptr;
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    sprite->setPosition(pos);
-    layer->addChild(sprite, z);
-    return sprite;
+    return z == FrameLayout::kNone ? nullptr : Pictures::add(layer, file, pos, z);
 }
 }  // namespace
 
@@ -54,34 +52,6 @@ void GameFrame::buildFrame(const FrameLayout& layout) {
     }
 }
 
-void GameFrame::registerListeners() {
-    touchListener = eng::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(touchListener, this);
-
-    keyListener = eng::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](eng::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keyListener, this);
-}
-
-void GameFrame::fitToScreen() { setScale(mrXscale, mrYscale); }
-
-eng::Vec2 GameFrame::toLayer(eng::Touch* touch) const {
-    return convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
-
-bool GameFrame::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    touchPoint = toLayer(touch);
-    return true;
-}
-
-void GameFrame::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = toLayer(touch); }
-
-void GameFrame::onTouchEnded(eng::Touch* touch, eng::Event*) { touchPoint = toLayer(touch); }
-
 void GameFrame::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {
     if (keyCode == eng::KeyCode::KEY_BACK) goBackToLoading();
 }
@@ -90,14 +60,6 @@ void GameFrame::goBackToLoading() {
     eng::AudioEngine::stopAllEffects();
     eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
     eng::Director::getInstance()->replaceScene(Loading_Screen::createScene());
-}
-
-void GameFrame::setTouchOn() {
-    if (touchListener) touchListener->setEnabled(true);
-}
-
-void GameFrame::setTouchOff() {
-    if (touchListener) touchListener->setEnabled(false);
 }
 
 bool GameFrame::isLocked() const { return Phone_Body && Phone_Body->getNumberOfRunningActions() > 0; }
@@ -168,7 +130,9 @@ void GameFrame::ViewDone() {
     dim->setOpacity(0);
     addChild(dim, 3);
     dim->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeTo::create(0.3f, 180),
-                                          eng::DelayTime::create(4.3f), eng::Hide::create()}));
+                                          eng::DelayTime::create(4.3f), eng::Hide::create(),
+                                          // Gone once hidden, so an endless game does not pile up sheets.
+                                          eng::RemoveSelf::create()}));
     if (Phone_Body)
         Phone_Body->runAction(eng::Sequence::create(
             {eng::DelayTime::create(1.2f), eng::CallFunc::create([this] { FullScreen(85); })}));

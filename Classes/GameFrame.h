@@ -27,8 +27,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/KeyCode.h"
-#include "engine/Layer.h"
+#include "Classes/TouchLayer.h"
 
 namespace eng {
 class Event;
@@ -56,17 +55,12 @@ struct FrameLayout {
 // Where the back button leads once its pulse has started.
 enum class BackButtonLeads { HostDialog, Picker };
 
-class GameFrame : public eng::Layer {
+class GameFrame : public TouchLayer {
 public:
     bool init() override;
 
-    virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
-    virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
     // The back key leads to the loading screen, whatever else runs.
-    virtual void onKeyReleased(eng::KeyCode keyCode, eng::Event* event);
-    void setTouchOn();
-    void setTouchOff();
+    void onKeyReleased(eng::KeyCode keyCode, eng::Event* event) override;
 
     // Confetti burst: clap and sparkle sounds, "FullScreen.plist" at the centre. The argument
     // is not used.
@@ -80,11 +74,7 @@ public:
 
 protected:
     void buildFrame(const FrameLayout& layout);
-    void registerListeners();
-    // The last step of init: undo the screen's stretch.
-    void fitToScreen();
 
-    eng::Vec2 toLayer(eng::Touch* touch) const;
     bool isLocked() const;
     void lockInput(float seconds);
 
@@ -98,10 +88,6 @@ protected:
     eng::Sprite* addHintHand(const eng::Vec2& position);
     static void runHintTap(eng::Sprite* hand);
     void addWinGlow(const std::string& file = "Effect.png");
-
-    eng::Vec2 touchPoint;
-    eng::EventListenerTouchOneByOne* touchListener = nullptr;
-    eng::EventListenerKeyboard* keyListener = nullptr;
 
     eng::Sprite* Phone_Screen = nullptr;
     eng::Sprite* Top_Bar = nullptr;

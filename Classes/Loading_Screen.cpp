@@ -21,7 +21,7 @@ const eng::Vec2 kCloudPos[4] = {{800, 1100}, {600, 1000}, {340, 760}, {200, 800}
 eng::Scene* Loading_Screen::createScene() { return eng::createLayerScene<Loading_Screen>(); }
 
 bool Loading_Screen::init() {
-    if (!eng::Layer::init()) return false;
+    if (!TouchLayer::init()) return false;
 
     if (isBgChang) {
         isBgChang = false;
@@ -45,40 +45,25 @@ bool Loading_Screen::init() {
 
     scheduleOnce(&Loading_Screen::GoBack, kShowTime);
 
-    _touchListener = eng::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(_touchListener, this);
-    auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](eng::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keys, this);
+    registerListeners();
 
-    setScale(mrXscale, mrYscale);
+    fitToScreen();
     return true;
 }
 
 void Loading_Screen::GoBack(float) { eng::Director::getInstance()->replaceScene(LevelScreen::createScene()); }
 
-eng::Vec2 Loading_Screen::toLayer(eng::Touch* touch) const {
-    return convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
-
 bool Loading_Screen::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    _touchPoint = toLayer(touch);
+    touchPoint = toLayer(touch);
     return true;
 }
 
-void Loading_Screen::onTouchMoved(eng::Touch* touch, eng::Event*) { _touchPoint = toLayer(touch); }
+void Loading_Screen::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = toLayer(touch); }
 
 void Loading_Screen::onTouchEnded(eng::Touch* touch, eng::Event*) {
-    _touchPoint = toLayer(touch);
-    eng::log("Vec2(%0.2f,%0.2f)", _touchPoint.x, _touchPoint.y);
+    touchPoint = toLayer(touch);
+    eng::log("Vec2(%0.2f,%0.2f)", touchPoint.x, touchPoint.y);
 }
 
 void Loading_Screen::onKeyReleased(eng::KeyCode, eng::Event*) {}
 
-void Loading_Screen::setTouchOn() { _touchListener->setEnabled(true); }
-
-void Loading_Screen::setTouchOff() { _touchListener->setEnabled(false); }

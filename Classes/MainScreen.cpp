@@ -70,7 +70,7 @@ eng::Sprite* centredChild(eng::Sprite* parent, const char* file, int z) {
 eng::Scene* MainScreen::createScene() { return eng::createLayerScene<MainScreen>(); }
 
 bool MainScreen::init() {
-    if (!eng::Layer::init()) return false;
+    if (!TouchLayer::init()) return false;
 
     _background = eng::Sprite::create("Main_bg.png");
     _background->setPosition(320, 568);
@@ -146,17 +146,9 @@ bool MainScreen::init() {
 
     schedule(&MainScreen::Object_Move, 0.8f);
 
-    _touchListener = eng::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(_touchListener, this);
-    auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](eng::KeyCode k, eng::Event* e) { onKeyReleased(k, e); };
-    eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(keys, this);
+    registerListeners();
 
-    setScale(mrXscale, mrYscale);
+    fitToScreen();
     return true;
 }
 
@@ -180,15 +172,11 @@ void MainScreen::Object_Move(float) {
          eng::MoveBy::create(0.2f, eng::Vec2(-5, 5))}));
 }
 
-eng::Vec2 MainScreen::toLayer(eng::Touch* touch) const {
-    return convertToNodeSpace(eng::Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
-
 bool MainScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
-    _touchPoint = toLayer(touch);
+    touchPoint = toLayer(touch);
     if (_background->getNumberOfRunningActions() > 0) return false;  // leaving: play input lock
 
-    if (_playButton->getBoundingBox().containsPoint(_touchPoint)) {
+    if (_playButton->getBoundingBox().containsPoint(touchPoint)) {
         eng::AudioEngine::stopAllEffects();
         playEffect("Btn_tap.mp3");
         _playButton->stopAllActions();
@@ -196,10 +184,10 @@ bool MainScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
         _playButton->runAction(pressPulse());
         _background->runAction(eng::DelayTime::create(1.0f));
         scheduleOnce(&MainScreen::GoToPlay, 0.4f);
-    } else if (_titleStroke->getBoundingBox().containsPoint(_touchPoint) &&
+    } else if (_titleStroke->getBoundingBox().containsPoint(touchPoint) &&
                _titleStroke->getNumberOfRunningActions() == 0) {
         replayTitle();
-    } else if (_soundButton->getBoundingBox().containsPoint(_touchPoint) &&
+    } else if (_soundButton->getBoundingBox().containsPoint(touchPoint) &&
                _soundButton->getNumberOfRunningActions() == 0) {
         toggleSound();
     }
@@ -232,10 +220,10 @@ void MainScreen::toggleSound() {
     applySoundState();
 }
 
-void MainScreen::onTouchMoved(eng::Touch* touch, eng::Event*) { _touchPoint = toLayer(touch); }
+void MainScreen::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = toLayer(touch); }
 
 void MainScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
-    _touchPoint = toLayer(touch);
+    touchPoint = toLayer(touch);
     const eng::Vec2& p = _titleStroke->getPosition();
     eng::log("Bg_Item_Pos[%d]=Vec2(%0.2f,%0.2f);", _logCounter, p.x, p.y);
     ++_logCounter;
@@ -259,6 +247,3 @@ void MainScreen::GoToPlay(float) {
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.3f, next, eng::Color3B::WHITE));
 }
 
-void MainScreen::setTouchOn() { _touchListener->setEnabled(true); }
-
-void MainScreen::setTouchOff() { _touchListener->setEnabled(false); }

@@ -1,8 +1,7 @@
 // The title screen: a three-word animated title, fifteen jiggling objects, a pulsing play
 // button and the sound toggle. The back key asks the host for its exit dialog.
 #pragma once
-#include "engine/KeyCode.h"
-#include "engine/Layer.h"
+#include "Classes/TouchLayer.h"
 
 namespace eng {
 class Event;
@@ -12,7 +11,7 @@ class Sprite;
 class Touch;
 }  // namespace eng
 
-class MainScreen : public eng::Layer {
+class MainScreen : public TouchLayer {
 public:
     static eng::Scene* createScene();
     bool init() override;
@@ -20,25 +19,20 @@ public:
     void Object_Move(float dt);
     void GoToPlay(float dt);
 
-    bool onTouchBegan(eng::Touch* touch, eng::Event* event);
-    void onTouchMoved(eng::Touch* touch, eng::Event* event);
-    void onTouchEnded(eng::Touch* touch, eng::Event* event);
-    void onKeyReleased(eng::KeyCode keyCode, eng::Event* event);
-    void setTouchOn();
-    void setTouchOff();
+    bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    void onKeyReleased(eng::KeyCode keyCode, eng::Event* event) override;
 
     static constexpr int kObjectCount = 15;
     static constexpr int kLetterCount = 18;
 
 private:
-    eng::Vec2 toLayer(eng::Touch* touch) const;
     void replayTitle();
     void toggleSound();
     void applySoundState();
 
-    eng::Vec2 _touchPoint;
     int _logCounter = 11;
-    eng::EventListenerTouchOneByOne* _touchListener = nullptr;
     eng::Sprite* _background = nullptr;
     eng::Sprite* _objects[kObjectCount] = {};
     eng::Sprite* _titleStroke = nullptr;

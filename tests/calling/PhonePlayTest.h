@@ -6,15 +6,7 @@
 #include <vector>
 
 #include "shell/ShellTest.h"
-
-struct DumpNode {
-    int depth = 0;
-    std::string type, name;
-    int tag = -1;
-    float x = 0, y = 0, scaleX = 0, scaleY = 0, rotation = 0;
-    int opacity = 0, r = 0, g = 0, b = 0, z = 0, actions = 0;
-    bool visible = false;
-};
+#include "support/DumpNode.h"
 
 class PhonePlayTest : public ShellTest {
 protected:
@@ -51,35 +43,7 @@ protected:
         harness->frames(1);
     }
 
-    std::vector<DumpNode> nodes() {
-        static const std::regex line(
-            R"re(dump( *)(\S+) "([^"]*)" tag=(-?\d+) pos=\(([-\d.]+),([-\d.]+)\) anchor=\S+ scale=\(([-\d.]+),([-\d.]+)\) )re"
-            R"re(rot=([-\d.]+) opacity=(\d+) color=\((\d+),(\d+),(\d+)\) visible=(\d) z=(-?\d+) actions=(\d+))re");
-        std::vector<DumpNode> result;
-        for (const std::string& l : dump()) {
-            std::smatch m;
-            if (!std::regex_search(l, m, line)) continue;
-            DumpNode n;
-            n.depth = int(m[1].length()) / 2;
-            n.type = m[2];
-            n.name = m[3];
-            n.tag = std::stoi(m[4]);
-            n.x = std::stof(m[5]);
-            n.y = std::stof(m[6]);
-            n.scaleX = std::stof(m[7]);
-            n.scaleY = std::stof(m[8]);
-            n.rotation = std::stof(m[9]);
-            n.opacity = std::stoi(m[10]);
-            n.r = std::stoi(m[11]);
-            n.g = std::stoi(m[12]);
-            n.b = std::stoi(m[13]);
-            n.visible = m[14] == "1";
-            n.z = std::stoi(m[15]);
-            n.actions = std::stoi(m[16]);
-            result.push_back(n);
-        }
-        return result;
-    }
+    std::vector<DumpNode> nodes() { return parseDumpLines(dump()); }
     // Every node of `type` named `name`, in creation (dump) order.
     std::vector<DumpNode> all(const std::string& type, const std::string& name) {
         std::vector<DumpNode> r;

@@ -9,15 +9,9 @@
 #include <vector>
 
 #include "shell/ShellTest.h"
+#include "support/DumpNode.h"
 
-struct MemNode {
-    int depth = 0;
-    std::string type, name;
-    int tag = -1;
-    float x = 0, y = 0, anchorX = 0, anchorY = 0, scaleX = 0, scaleY = 0;
-    int opacity = 0, z = 0, actions = 0;
-    bool visible = false;
-};
+using MemNode = DumpNode;
 
 struct MemCard {
     MemNode node;
@@ -56,33 +50,7 @@ protected:
     }
     void wait(double seconds) { waitUntil(now() + seconds); }
 
-    std::vector<MemNode> nodes() {
-        static const std::regex line(
-            R"re(dump( *)(\S+) "([^"]*)" tag=(-?\d+) pos=\(([-\d.]+),([-\d.]+)\) anchor=\(([-\d.]+),([-\d.]+)\) )re"
-            R"re(scale=\(([-\d.]+),([-\d.]+)\) rot=\S+ opacity=(\d+) color=\S+ visible=(\d) z=(-?\d+) actions=(\d+))re");
-        std::vector<MemNode> result;
-        for (const std::string& l : dump()) {
-            std::smatch m;
-            if (!std::regex_search(l, m, line)) continue;
-            MemNode n;
-            n.depth = int(m[1].length()) / 2;
-            n.type = m[2];
-            n.name = m[3];
-            n.tag = std::stoi(m[4]);
-            n.x = std::stof(m[5]);
-            n.y = std::stof(m[6]);
-            n.anchorX = std::stof(m[7]);
-            n.anchorY = std::stof(m[8]);
-            n.scaleX = std::stof(m[9]);
-            n.scaleY = std::stof(m[10]);
-            n.opacity = std::stoi(m[11]);
-            n.visible = m[12] == "1";
-            n.z = std::stoi(m[13]);
-            n.actions = std::stoi(m[14]);
-            result.push_back(n);
-        }
-        return result;
-    }
+    std::vector<MemNode> nodes() { return parseDumpLines(dump()); }
     // The first node named `name`.
     MemNode node(const std::string& name) {
         for (const MemNode& n : nodes())

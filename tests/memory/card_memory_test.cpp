@@ -402,7 +402,7 @@ TEST_F(CardMemory, WinCelebratesAndDealsSixCardsUnderTheGlow) {
     EXPECT_TRUE(find("host OpenKeyBackDialog", t).empty());
 
     waitUntil(w + 5.65);
-    EXPECT_FALSE(node("Black_Image.png").visible);
+    EXPECT_TRUE(named("Black_Image.png").empty());  // hidden at 5.6 s and removed with it
     const double reset = runUntil("log Akk RandomCard", 0.5);
     EXPECT_NEAR(reset - w, 5.85, 1.5 * kFrame);
     EXPECT_GE(opacityOf("Effect.png"), 220);  // the new cards appear under the glow

@@ -102,7 +102,8 @@ TEST_F(Frame, CelebrationTimeline) {
     // Touches are refused until 6.1 s.
     run("tap 320 500");
     waitUntil(w + 5.7);
-    EXPECT_NE(spriteLine("Black_Image.png").find("visible=0"), std::string::npos);
+    // Hidden at 5.6 s and then removed, so repeated wins leave nothing behind.
+    EXPECT_EQ(spriteLine("Black_Image.png"), "");
     double reset = runUntil("log Reset", 1);
     EXPECT_NEAR(reset - w, 5.85, 0.03);
     auto glowOpacity = [&] {

@@ -3,6 +3,7 @@
 // scene; allocations per frame in each scene left idle; then repeated visits to each game to
 // show whether memory grows.
 //   bench_tour [--seconds S] [--visits N] [--assets DIR]
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -148,11 +149,17 @@ int main(int argc, char** argv) {
             openScene(r, name);
             r.line("frames 180");
         }
-        unsigned long long a0 = gAllocations.load();
-        r.line("frames 120");
-        double perFrame = double(gAllocations.load() - a0) / 120.0;
+        // The loading screen replaces itself within its 1.5 s, so it has no idle state to measure.
+        std::string idle = "n/a";
+        if (name != "Loading_Screen") {
+            unsigned long long a0 = gAllocations.load();
+            r.line("frames 120");
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f", double(gAllocations.load() - a0) / 120.0);
+            idle = buf;
+        }
         r.window();
-        std::printf("tour scene=%s %s idle_allocs_per_frame=%.2f%s\n", name.c_str(), figures.c_str(), perFrame,
+        std::printf("tour scene=%s %s idle_allocs_per_frame=%s%s\n", name.c_str(), figures.c_str(), idle.c_str(),
                     left.empty() || left == name ? "" : (" (interaction led to " + left + ")").c_str());
         std::fflush(stdout);
     }
@@ -172,11 +179,11 @@ int main(int argc, char** argv) {
             r.line("frames 10");
             r.lines.clear();
             double rss = r.field(r.window(), "rss_mb");
-            if (v == 5) rssWarm = rss;  // caches and pools have reached their working size
+            if (v == std::min(5, visits / 2)) rssWarm = rss;  // caches and pools at their working size
             rssLast = rss;
         }
-        std::printf("visits scene=%s visits=%d rss_mb_after_5=%.1f rss_mb_after_%d=%.1f growth_mb=%.1f\n",
-                    g.sceneClass, visits, rssWarm, visits, rssLast, rssLast - rssWarm);
+        std::printf("visits scene=%s visits=%d rss_mb_after_%d=%.1f rss_mb_after_%d=%.1f growth_mb=%.1f\n",
+                    g.sceneClass, visits, std::min(5, visits / 2), rssWarm, visits, rssLast, rssLast - rssWarm);
         std::fflush(stdout);
     }
     std::string end = r.window();

@@ -1,0 +1,18 @@
+#include "Classes/Pictures.h"
+
+#include <cstdio>
+
+#include "engine/Sprite.h"
+
+std::string Pictures::numbered(const char* format, int n) {
+    char name[96];
+    std::snprintf(name, sizeof name, format, n);
+    return name;
+}
+
+eng::Sprite* Pictures::add(eng::Node* parent, const std::string& file, const eng::Vec2& pos, int z) {
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    sprite->setPosition(pos);
+    parent->addChild(sprite, z);
+    return sprite;
+}

@@ -1,0 +1,83 @@
+// The harness's figures: the exit line of --stats and the per-window `stats` script line.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "Classes/GameGlobals.h"
+#include "engine/Director.h"
+#include "host/Harness.h"
+
+namespace {
+
+const std::string kFigures =
+    R"(frames=(\d+) update_ms_p50=[0-9.]+ update_ms_p99=[0-9.]+ draw_ms_p50=[0-9.]+ draw_ms_p99=[0-9.]+)";
+
+class StatsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGameGlobals();
+        eng::Director::getInstance()->reset();
+    }
+    void TearDown() override {
+        harness.reset();
+        eng::Director::getInstance()->reset();
+    }
+    void launch(bool stats) {
+        host::HarnessOptions opt;
+        opt.stats = stats;
+        opt.assetRoot = TOYPHONE_ASSET_DIR;
+        harness = std::make_unique<host::Harness>(opt);
+        std::string err;
+        ASSERT_TRUE(harness->start(&err)) << err;
+    }
+    std::unique_ptr<host::Harness> harness;
+};
+
+TEST_F(StatsTest, WindowAndExitLinesCountTheFramesDrawn) {
+    launch(true);
+    std::string err;
+    ASSERT_TRUE(harness->runLine("frames 30", 1, &err)) << err;
+    ASSERT_TRUE(harness->runLine("tap 320 568", 2, &err)) << err;  // input counts toward update
+    ASSERT_TRUE(harness->runLine("stats", 3, &err)) << err;
+    ASSERT_TRUE(harness->runLine("background", 4, &err)) << err;
+    ASSERT_TRUE(harness->runLine("frames 20", 5, &err)) << err;  // nothing is drawn in the background
+    ASSERT_TRUE(harness->runLine("foreground", 6, &err)) << err;
+    ASSERT_TRUE(harness->runLine("frames 9", 7, &err)) << err;
+    ASSERT_TRUE(harness->runLine("stats", 8, &err)) << err;
+    harness->finish();
+    std::regex first(R"(^0\.000 stats first_frame_ms=[0-9.]+$)");
+    std::regex window("^[0-9.]+ stats window " + kFigures + R"( rss_mb=[0-9.]+ rss_peak_mb=[0-9.]+$)");
+    std::regex exitLine("^[0-9.]+ stats " + kFigures + R"( rss_peak_mb=[0-9.]+$)");
+    std::vector<int> windows;
+    int exits = 0, firsts = 0, exitFrames = -1;
+    for (const std::string& l : harness->output()) {
+        std::smatch m;
+        if (std::regex_match(l, first)) ++firsts;
+        if (std::regex_match(l, m, window)) windows.push_back(std::stoi(m[1]));
+        if (std::regex_match(l, m, exitLine)) {
+            ++exits;
+            exitFrames = std::stoi(m[1]);
+        }
+    }
+    EXPECT_EQ(firsts, 1);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0], 31);
+    EXPECT_EQ(windows[1], 9);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(exitFrames, 40);
+    EXPECT_EQ(harness->output().back().find(" stats frames=40 "), 5u) << harness->output().back();
+}
+
+TEST_F(StatsTest, WithoutTheOptionThereAreNoFigures) {
+    launch(false);
+    std::string err;
+    EXPECT_FALSE(harness->runLine("stats", 4, &err));
+    EXPECT_EQ(err, "line 4: stats needs the --stats option");
+    harness->frames(10);
+    harness->finish();
+    for (const std::string& l : harness->output()) EXPECT_EQ(l.find(" stats "), std::string::npos) << l;
+}
+
+}  // namespace
