@@ -65,7 +65,10 @@ TEST_P(StartupFit, ScalesMarginsAndLogOrder) {
     EXPECT_NE(layer.find(scale), std::string::npos) << layer;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, StartupFit, ::testing::ValuesIn(kFits));
+INSTANTIATE_TEST_SUITE_P(Screens, StartupFit, ::testing::ValuesIn(kFits),
+                         [](const ::testing::TestParamInfo<FitCase>& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 class Startup : public ShellTest {};
 

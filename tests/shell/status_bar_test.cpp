@@ -35,7 +35,12 @@ TEST_P(StatusBarClock, ShowsTwelveHourTime) {
 INSTANTIATE_TEST_SUITE_P(Times, StatusBarClock,
                          ::testing::Values(ClockCase{"00:05", "00:05"}, ClockCase{"12:30", "12:30"},
                                            ClockCase{"13:07", "01:07"}, ClockCase{"23:59", "11:59"},
-                                           ClockCase{"09:10", "09:10"}, ClockCase{"22:00", "10:00"}));
+                                           ClockCase{"09:10", "09:10"}, ClockCase{"22:00", "10:00"}),
+                         [](const ::testing::TestParamInfo<ClockCase>& info) {
+                             std::string name = std::string("at_") + info.param.time;
+                             name.erase(name.find(':'), 1);
+                             return name;
+                         });
 
 TEST_F(StatusBar, ClockFollowsTheMinute) {
     launch(640, 1136, false);
