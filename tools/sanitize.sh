@@ -23,11 +23,7 @@ cmake --build "$BUILD_DIR" -j"$JOBS" --target engine_tests toyphone
 built=$(date +%s)
 echo "sanitize: built in $((built - start)) s"
 
-# engine_tests replaces the global operator new/delete with malloc/free (its allocation counter)
-# but not the nothrow forms, so nothrow allocations made anywhere in that binary (the standard
-# library's stable_sort, the GL driver) end in a free() the checker calls a mismatch. Only for
-# that binary, until the counter covers the nothrow forms too.
-ASAN_OPTIONS="$ASAN_OPTIONS:alloc_dealloc_mismatch=0" "$BUILD_DIR"/engine/tests/engine_tests --gtest_brief=1
+"$BUILD_DIR"/engine/tests/engine_tests --gtest_brief=1
 tested=$(date +%s)
 echo "sanitize: engine tests passed in $((tested - built)) s"
 

@@ -17,7 +17,11 @@
 #include "host/Monkey.h"
 
 namespace {
-std::atomic<unsigned long long> gAllocations{0};
+std::atomic<unsigned long long> gAllocations{0}, gFrees{0};
+void countedFree(void* p) noexcept {
+    if (p) ++gFrees;
+    std::free(p);
+}
 }
 
 // Counting allocator: the program's only way to see allocation storms per frame.
@@ -32,12 +36,12 @@ void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return operator new(n, std::nothrow); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
+void operator delete(void* p) noexcept { countedFree(p); }
+void operator delete[](void* p) noexcept { countedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
 
 namespace {
 
@@ -46,6 +50,7 @@ struct Run {
     std::vector<std::string> lines;  // output since the last take()
     std::string err;
     bool line(const std::string& l) {
+        h->clearOutput();  // the sink keeps what we need; the harness's copy would only grow
         if (!h->runLine(l, 0, &err)) {
             std::fprintf(stderr, "bench_tour: %s (%s)\n", err.c_str(), l.c_str());
             return false;
@@ -148,6 +153,7 @@ int main(int argc, char** argv) {
         if (name != "Loading_Screen") {
             openScene(r, name);
             r.line("frames 180");
+            r.window();  // the settling frames are not idle yet
         }
         // The loading screen replaces itself within its 1.5 s, so it has no idle state to measure.
         std::string idle = "n/a";
@@ -158,8 +164,14 @@ int main(int argc, char** argv) {
             std::snprintf(buf, sizeof buf, "%.2f", double(gAllocations.load() - a0) / 120.0);
             idle = buf;
         }
-        r.window();
-        std::printf("tour scene=%s %s idle_allocs_per_frame=%s%s\n", name.c_str(), figures.c_str(), idle.c_str(),
+        // The scene's own figures with no input, apart from where the interaction led.
+        std::string quiet = r.window();
+        char idleFigures[96] = "";
+        if (name != "Loading_Screen")
+            std::snprintf(idleFigures, sizeof idleFigures, " idle_update_ms_p99=%.3f idle_draw_ms_p99=%.3f",
+                          r.field(quiet, "update_ms_p99"), r.field(quiet, "draw_ms_p99"));
+        std::printf("tour scene=%s %s%s idle_allocs_per_frame=%s%s\n", name.c_str(), figures.c_str(), idleFigures,
+                    idle.c_str(),
                     left.empty() || left == name ? "" : (" (interaction led to " + left + ")").c_str());
         std::fflush(stdout);
     }
@@ -170,20 +182,28 @@ int main(int argc, char** argv) {
     for (const GameEntry& g : GameTable::games()) {
         if (!g.factory) continue;
         double rssWarm = 0, rssLast = 0;
+        long long liveWarm = 0, liveLast = 0;  // C++ objects alive: our heap, apart from the driver's
         for (int v = 1; v <= visits; ++v) {
             r.line("scene LevelScreen");
             r.line("frames 10");
             openScene(r, g.sceneClass);
-            interactOneSecond(r, v);
+            interactOneSecond(r, 0);  // the same visit every time, so the counts compare
             r.line("scene LevelScreen");
             r.line("frames 10");
             r.lines.clear();
             double rss = r.field(r.window(), "rss_mb");
-            if (v == std::min(5, visits / 2)) rssWarm = rss;  // caches and pools at their working size
+            long long live = (long long)(gAllocations.load() - gFrees.load());
+            if (v == std::min(5, visits / 2)) {  // caches and pools at their working size
+                rssWarm = rss;
+                liveWarm = live;
+            }
             rssLast = rss;
+            liveLast = live;
         }
-        std::printf("visits scene=%s visits=%d rss_mb_after_%d=%.1f rss_mb_after_%d=%.1f growth_mb=%.1f\n",
-                    g.sceneClass, visits, std::min(5, visits / 2), rssWarm, visits, rssLast, rssLast - rssWarm);
+        std::printf("visits scene=%s visits=%d rss_mb_after_%d=%.1f rss_mb_after_%d=%.1f growth_mb=%.1f "
+                    "live_cxx_allocs_growth=%lld\n",
+                    g.sceneClass, visits, std::min(5, visits / 2), rssWarm, visits, rssLast, rssLast - rssWarm,
+                    liveLast - liveWarm);
         std::fflush(stdout);
     }
     std::string end = r.window();

@@ -15,7 +15,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 [ -d assets ] && [ -n "$(ls -A assets 2>/dev/null)" ] || bash tools/assets/build.sh
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target toyphone bench_tour sprite_stress >/dev/null
-echo "bench machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), GL $(glxinfo -B 2>/dev/null | sed -n 's/.*OpenGL renderer string: //p' || true)"
+echo "bench machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $("$BUILD_DIR"/bench/sprite_stress engine 1 1 | sed -n 's/^sprite_stress //p' | head -1)"
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -33,17 +33,25 @@ echo "bench startup first_frame_ms=$startup (median of 5; runs: $(tr '\n' ' ' <"
 # The tour, the idle allocations and the repeated visits.
 "$BUILD_DIR"/bench/bench_tour --seconds "$SECONDS_PER_SCENE" --visits "$VISITS" | tee "$out/tour"
 
-# Sprite stress: the same moving, rotating quads through both loops.
+# Sprite stress: the same moving, rotating quads through both loops. The two loops take turns,
+# three runs each, and the medians are compared, so a change in the machine's load hits both.
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for n in 1000 10000; do
-  e=$("$BUILD_DIR"/bench/sprite_stress engine $n "$STRESS_FRAMES" | grep loop=engine)
-  s=$("$BUILD_DIR"/bench/sprite_stress sdl $n "$STRESS_FRAMES" | grep loop=sdl)
-  ep=$(sed -n 's/.*frame_ms_p50=\([0-9.]*\).*/\1/p' <<<"$e")
-  sp=$(sed -n 's/.*frame_ms_p50=\([0-9.]*\).*/\1/p' <<<"$s")
-  ratio=$(awk -v e="$ep" -v s="$sp" 'BEGIN { printf "%.2f", s / e }')
-  echo "bench sprites=$n engine_frame_ms_p50=$ep sdl_frame_ms_p50=$sp sdl_over_engine=$ratio (above 1: the engine is faster)"
+  : >"$out/e$n"; : >"$out/s$n"
+  for round in 1 2 3; do
+    e=$("$BUILD_DIR"/bench/sprite_stress engine $n "$STRESS_FRAMES" | grep loop=engine)
+    s=$("$BUILD_DIR"/bench/sprite_stress sdl $n "$STRESS_FRAMES" | grep loop=sdl)
+    echo "  $e"
+    echo "  $s"
+    sed -n 's/.*frame_ms_p50=\([0-9.]*\).*/\1/p' <<<"$e" >>"$out/e$n"
+    sed -n 's/.*frame_ms_p50=\([0-9.]*\).*/\1/p' <<<"$s" >>"$out/s$n"
+  done
+  ep=$(median <"$out/e$n")
+  sp=$(median <"$out/s$n")
+  # Each round's runs are neighbours in time: the median of the per-round ratios is the fair one.
+  ratio=$(paste "$out/s$n" "$out/e$n" | awk '{ printf "%.3f\n", $1 / $2 }' | median)
+  echo "bench sprites=$n engine_frame_ms_p50=$ep sdl_frame_ms_p50=$sp sdl_over_engine=$ratio (per-round ratios: $(paste "$out/s$n" "$out/e$n" | awk '{ printf "%.2f ", $1 / $2 }'); above 1: the engine is faster)"
   echo "$n $ratio" >>"$out/stress"
-  echo "  $e"
-  echo "  $s"
 done
 
 # The targets.
@@ -65,11 +73,11 @@ done <"$out/p99"
 verdict "start-up to the first frame $startup ms < 300 ms" "$(awk -v v="$startup" 'BEGIN { print (v < 300) }')"
 peak=$(sed -n 's/^tour rss_peak_mb=\([0-9.]*\).*/\1/p' "$out/tour")
 verdict "peak memory touring every scene $peak MB < 200 MB" "$(awk -v v="$peak" 'BEGIN { print (v < 200) }')"
-while read -r name growth; do
-  # Growth within 1 MB is page-level noise (allocator arenas, driver buffers).
-  verdict "$name memory growth over $VISITS visits $growth MB (no growth, within 1 MB)" \
+while read -r name growth live; do
+  # Growth within 1 MB is page-level noise; the live C++ allocation count tells our heap from the driver's.
+  verdict "$name memory growth over $VISITS visits $growth MB, live C++ allocations $live (no growth, within 1 MB)" \
     "$(awk -v v="$growth" 'BEGIN { print (v <= 1.0) }')"
-done < <(sed -n 's/^visits scene=\([^ ]*\).* growth_mb=\([-0-9.]*\).*/\1 \2/p' "$out/tour")
+done < <(sed -n 's/^visits scene=\([^ ]*\).* growth_mb=\([-0-9.]*\) live_cxx_allocs_growth=\([-0-9]*\).*/\1 \2 \3/p' "$out/tour")
 ratio10k=$(awk '$1 == 10000 { print $2 }' "$out/stress")
 verdict "engine at least as fast as plain SDL2 at 10,000 sprites (SDL/engine frame time $ratio10k)" \
   "$(awk -v v="$ratio10k" 'BEGIN { print (v >= 1) }')"

@@ -127,6 +127,8 @@ int runEngine(int n, int frames, const std::string& assets) {
         draw.push_back(ms(t1, t2));
     }
     if (const char* shot = std::getenv("STRESS_SHOT")) h.runLine(std::string("shot ") + shot, 0, &err);
+    const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::printf("sprite_stress gl_renderer=\"%s\"\n", gl ? gl : "?");
     report("engine", n, update, draw);
     return 0;
 }
@@ -134,6 +136,7 @@ int runEngine(int n, int frames, const std::string& assets) {
 int runSdl(int n, int frames, const std::string& assets) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");  // the same GL path as the engine
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // smooth sampling, as the engine does
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "sprite_stress: %s\n", SDL_GetError());
         return 1;
