@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${ASAN_BUILD_DIR:-build-asan}"
 EVENTS="${MONKEY_EVENTS:-20000}"
-SEED="${MONKEY_SEED:-20261223}"  # fixed so CI runs replay; set MONKEY_SEED to explore
+SEED="${MONKEY_SEED:-777}"  # fixed so CI runs replay; set MONKEY_SEED to explore
 MONKEY_SCREEN="${MONKEY_SCREEN:-160x284}"  # a small frame buffer: every GL call still runs, less fill
 JOBS="${JOBS:-$(nproc)}"
 
