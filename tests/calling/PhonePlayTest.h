@@ -12,18 +12,7 @@ class PhonePlayTest : public ShellTest {
 protected:
     // A fresh process state each time, so a table of cases can open the scene once per case.
     void open(const std::string& scene, unsigned long long seed = 1) {
-        harness.reset();
-        eng::Director::getInstance()->reset();
-        resetGameGlobals();
-        host::HarnessOptions opt;
-        opt.launchGame = false;
-        opt.seed = seed;
-#ifdef TOYPHONE_ASSET_DIR
-        opt.assetRoot = TOYPHONE_ASSET_DIR;  // bounding boxes need the real pictures' sizes
-#endif
-        harness = std::make_unique<host::Harness>(opt);
-        std::string err;
-        ASSERT_TRUE(harness->start(&err)) << err;
+        startFresh(seed);
         run("scene " + scene);
         opened = harness->time();
         harness->frames(1);  // the scene starts running

@@ -30,16 +30,7 @@ protected:
     // Opens the game on a fresh harness and runs its first frame (the scene starts running
     // then); `opened` is the time the scene was created.
     void open(unsigned long long seed = 1) {
-        harness.reset();
-        eng::Director::getInstance()->reset();
-        resetGameGlobals();
-        host::HarnessOptions opt;
-        opt.launchGame = false;
-        opt.seed = seed;
-        opt.assetRoot = TOYPHONE_ASSET_DIR;
-        harness = std::make_unique<host::Harness>(opt);
-        std::string err;
-        ASSERT_TRUE(harness->start(&err)) << err;
+        startFresh(seed);
         opened = harness->time();
         run("scene Card_Memory");
         harness->frames(1);

@@ -39,6 +39,21 @@ protected:
         harness->frames(1);
     }
 
+    // A fresh process state and a started harness with no game launched, for tests that open
+    // one scene per case.
+    void startFresh(unsigned long long seed = 1) {
+        harness.reset();
+        eng::Director::getInstance()->reset();
+        resetGameGlobals();
+        host::HarnessOptions opt;
+        opt.launchGame = false;
+        opt.seed = seed;
+        opt.assetRoot = TOYPHONE_ASSET_DIR;  // bounding boxes need the real pictures' sizes
+        harness = std::make_unique<host::Harness>(opt);
+        std::string err;
+        ASSERT_TRUE(harness->start(&err)) << err;
+    }
+
     void run(const std::string& line) {
         std::string err;
         ASSERT_TRUE(harness->runLine(line, 1, &err)) << err;
