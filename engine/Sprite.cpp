@@ -1,5 +1,7 @@
 #include "engine/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/Animation.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -118,6 +120,31 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
         Vec2 p = t.apply(Vec2(x, y));
         v = Vertex{p.x, p.y, r, g, b, uint8_t(a), u, vv};
     };
+    bool fullPicture = _rect.origin == Vec2::ZERO && _rect.size.width == tw && _rect.size.height == th;
+    if (_texture->hasCoverage() && fullPicture && !_flipX && !_flipY && !_texture->isFlippedVertically()) {
+        // Only the covered cells, each row's neighbouring cells merged into one quad.
+        const int cell = Texture2D::kCoverageCell;
+        const float sx = w / tw, sy = h / th;
+        for (int row = 0; row < _texture->coverageRows(); ++row) {
+            float ty0 = float(row * cell), ty1 = std::min(th, float((row + 1) * cell));
+            for (int col = 0; col < _texture->coverageCols();) {
+                if (!_texture->isCellCovered(col, row)) {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end + 1 < _texture->coverageCols() && _texture->isCellCovered(end + 1, row)) ++end;
+                float tx0 = float(col * cell), tx1 = std::min(tw, float((end + 1) * cell));
+                corner(q.bl, tx0 * sx, h - ty1 * sy, tx0 / tw, ty1 / th);
+                corner(q.br, tx1 * sx, h - ty1 * sy, tx1 / tw, ty1 / th);
+                corner(q.tl, tx0 * sx, h - ty0 * sy, tx0 / tw, ty0 / th);
+                corner(q.tr, tx1 * sx, h - ty0 * sy, tx1 / tw, ty0 / th);
+                renderer.addQuad(_texture->getName(), _blend, q);
+                col = end + 1;
+            }
+        }
+        return;
+    }
     corner(q.bl, 0, 0, u0, vBottom);
     corner(q.br, w, 0, u1, vBottom);
     corner(q.tl, 0, h, u0, vTop);

@@ -1,6 +1,8 @@
 // A GL texture with premultiplied-alpha RGBA pixels.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Types.h"
@@ -31,7 +33,21 @@ public:
     bool isPlaceholder() const { return _placeholder; }
     void setPlaceholder(bool p) { _placeholder = p; }
 
+    // A coarse grid of which cells hold any visible texel (with a one-texel margin, so filtering
+    // at cell edges is kept). Only large pictures with empty cells have one; sprites draw only
+    // the covered cells, which saves the fill of big transparent areas such as a phone casing's
+    // window.
+    static constexpr int kCoverageCell = 64;
+    bool hasCoverage() const { return !_coverage.empty(); }
+    int coverageCols() const { return _coverageCols; }
+    int coverageRows() const { return _coverageRows; }
+    // Cell (col, row), rows counted from the top of the picture.
+    bool isCellCovered(int col, int row) const { return _coverage[size_t(row) * size_t(_coverageCols) + size_t(col)] != 0; }
+
 private:
+    void computeCoverage(const Image& image);
+    std::vector<uint8_t> _coverage;
+    int _coverageCols = 0, _coverageRows = 0;
     unsigned _name = 0;
     int _width = 0, _height = 0;
     bool _flippedV = false;

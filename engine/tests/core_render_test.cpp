@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/RenderTexture.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -210,3 +212,61 @@ TEST_F(CoreRenderTest, TexturesOfALeftSceneAreReleasedAfterTheSceneChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 512 x 512 picture, transparent but for a red band down its left 64 columns and two single
+// red texels: one in the middle of the picture, one on a cell corner.
+Texture2D* mostlyEmptyPicture() {
+    const int n = 512;
+    std::vector<unsigned char> px(size_t(n) * n * 4, 0);
+    auto set = [&](int x, int y) {
+        unsigned char* p = &px[(size_t(y) * n + size_t(x)) * 4];
+        p[0] = 255;
+        p[3] = 255;
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < 64; ++x) set(x, y);
+    set(300, 200);
+    set(128, 320);
+    Image img;
+    EXPECT_TRUE(img.initWithRgba(n, n, px));
+    auto* tex = new Texture2D();
+    EXPECT_TRUE(tex->initWithImage(img));
+    return tex;
+}
+
+}  // namespace
+
+TEST_F(CoreRenderTest, LargePictureSkipsOnlyItsEmptyCells) {
+    Texture2D* tex = mostlyEmptyPicture();
+    ASSERT_TRUE(tex->hasCoverage());
+    ASSERT_EQ(tex->coverageCols(), 8);
+    // The band's cells, plus the neighbour reached by filtering at its edge (column 63 -> 64).
+    EXPECT_TRUE(tex->isCellCovered(0, 6));
+    EXPECT_TRUE(tex->isCellCovered(1, 6));
+    EXPECT_FALSE(tex->isCellCovered(2, 6));
+    EXPECT_TRUE(tex->isCellCovered(4, 3));   // texel (300, 200)
+    EXPECT_FALSE(tex->isCellCovered(6, 6));
+    // Texel (128, 320) sits on a cell corner: all four cells that touch it are kept.
+    for (auto [c, r] : {std::pair{1, 4}, {2, 4}, {1, 5}, {2, 5}}) EXPECT_TRUE(tex->isCellCovered(c, r));
+
+    RenderTexture* rt = RenderTexture::create(640, 1136);
+    ASSERT_NE(rt, nullptr);
+    Sprite* s = Sprite::createWithTexture(tex);
+    tex->release();
+    s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    s->setPosition(0, 0);
+    rt->beginWithClear(0, 0, 0, 0);
+    s->visitAlone(Renderer::instance());
+    rt->end();
+    Renderer::instance().flush();
+    // Picture row y (from the top) lands on target row 511 - y.
+    expectPixel(pixel(rt, 10, 300), {255, 0, 0, 255});
+    expectPixel(pixel(rt, 63, 0), {255, 0, 0, 255});
+    expectPixel(pixel(rt, 300, 511 - 200), {255, 0, 0, 255});
+    expectPixel(pixel(rt, 128, 511 - 320), {255, 0, 0, 255});
+    expectPixel(pixel(rt, 64, 300), {0, 0, 0, 0});
+    expectPixel(pixel(rt, 400, 100), {0, 0, 0, 0});
+    AutoreleasePool::instance().drain();
+}
