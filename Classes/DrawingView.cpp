@@ -80,9 +80,7 @@ bool DrawingView::init() {
     Page_Btn = Pictures::add(this, "Color_Page_next.png", eng::Vec2(108, 902));
     for (eng::Sprite* button : {Next_Set, Prev_Set, Delete_Btn, Page_Btn}) button->setScale(0);
 
-    char body[32];
-    std::snprintf(body, sizeof body, "Main_Phone_%d.png", Selected_Phone);
-    Phone_Body = Pictures::add(this, body, kCentre);
+    addPhoneBody(0);
     Hand = addHintHand(eng::Vec2(100, 540));
     Brush = eng::Sprite::create("Color_Brush_Size_1.png");
     Brush->retain();
@@ -95,10 +93,8 @@ bool DrawingView::init() {
 }
 
 void DrawingView::addPencils() {
-    char file[32];
     for (int n = 1; n <= kPencilCount; ++n) {
-        std::snprintf(file, sizeof file, "Color_Pencil%d.png", n);
-        Pencil[n] = Pictures::add(this, file, eng::Vec2(slotX(n), kOffScreenY));
+        Pencil[n] = Pictures::add(this, Pictures::numbered("Color_Pencil%d.png", n), eng::Vec2(slotX(n), kOffScreenY));
         eng::Sprite* glow = eng::Sprite::create("Color_Pencil_glow.png");
         eng::Size size = Pencil[n]->getContentSize();
         glow->setPosition(size.width / 2, size.height / 2);
@@ -245,10 +241,8 @@ bool DrawingView::pickPencil() {
 
 void DrawingView::turnPage() {
     Page_No = Page_No >= kPageCount ? 1 : Page_No + 1;
-    char file[32];
-    std::snprintf(file, sizeof file, "Color_Page_%d.png", Page_No);
     eng::Animation* page = eng::Animation::create();
-    page->addSpriteFrameWithFile(file);
+    page->addSpriteFrameWithFile(Pictures::numbered("Color_Page_%d.png", Page_No));
     page->setDelayPerUnit(0.01f);
     Page_Art->runAction(eng::Sequence::create(
         {eng::FadeTo::create(0.2f, 0), eng::Animate::create(page), eng::FadeTo::create(0.2f, 255)}));

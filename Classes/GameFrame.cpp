@@ -43,13 +43,16 @@ void GameFrame::buildFrame(const FrameLayout& layout) {
     Top_Bar = addFrameSprite(this, "Phone_Top_blue.png", layout.topBarPos, layout.topBarZ);
     Phone_Frame = addFrameSprite(this, "Phone_Frame.png", layout.framePos, layout.frameZ);
     Back_Btn = addFrameSprite(this, "Phone_Top_Back.png", kBackButtonPos, layout.backZ);
-    char body[32];
-    std::snprintf(body, sizeof body, "Main_Phone_%d.png", Selected_Phone);
-    Phone_Body = addFrameSprite(this, body, kCentre, layout.bodyZ);
+    if (layout.bodyZ != FrameLayout::kNone) addPhoneBody(layout.bodyZ);
     if (layout.panelZ != FrameLayout::kNone) {
         Panel = Setting_panel::create();
         addChild(Panel, layout.panelZ);
     }
+}
+
+eng::Sprite* GameFrame::addPhoneBody(int z) {
+    Phone_Body = Pictures::add(this, Pictures::numbered("Main_Phone_%d.png", Selected_Phone), kCentre, z);
+    return Phone_Body;
 }
 
 void GameFrame::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {

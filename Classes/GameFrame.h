@@ -74,6 +74,9 @@ public:
 
 protected:
     void buildFrame(const FrameLayout& layout);
+    // The phone body "Main_Phone_%d.png" of `Selected_Phone` at the window centre; for scenes
+    // that must create it after their own sprites (layout.bodyZ = kNone).
+    eng::Sprite* addPhoneBody(int z);
 
     bool isLocked() const;
     void lockInput(float seconds);

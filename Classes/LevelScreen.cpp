@@ -6,6 +6,7 @@
 #include "Classes/GameRandom.h"
 #include "Classes/GameTable.h"
 #include "Classes/MainScreen.h"
+#include "Classes/Pictures.h"
 #include "Classes/Setting_panel.h"
 #include "Classes/TimedSoundAction.h"
 #include "engine/AudioEngine.h"
@@ -71,11 +72,7 @@ bool LevelScreen::init() {
     for (int i = 0; i < kButtonCount; ++i) buildButton(i);
     GameRandom::shuffleInPasses(_order, kButtonCount, 10);
 
-    char body[32];
-    std::snprintf(body, sizeof body, "Main_Phone_%d.png", Selected_Phone);
-    Phone_Body = eng::Sprite::create(body);
-    Phone_Body->setPosition(320, 568);
-    addChild(Phone_Body, 0);
+    addPhoneBody(0);
 
     if (isMainScreen) {
         isMainScreen = false;
@@ -105,9 +102,7 @@ void LevelScreen::buildButton(int i) {
     eng::Sprite* shadow = eng::Sprite::create("Level_Main_Shadow.png");
     shadow->setPosition(size.width / 2, size.height / 2);
     button->addChild(shadow, -1);
-    char file[32];
-    std::snprintf(file, sizeof file, "Level_Thum_%d.png", i + 1);
-    eng::Sprite* thumb = eng::Sprite::create(file);
+    eng::Sprite* thumb = eng::Sprite::create(Pictures::numbered("Level_Thum_%d.png", i + 1));
     thumb->setPosition(size.width / 2, size.height / 2);
     thumb->setTag(kTagBase + i);
     button->addChild(thumb, 0);

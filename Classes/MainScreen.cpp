@@ -7,6 +7,7 @@
 #include "Classes/GameRandom.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
+#include "Classes/Pictures.h"
 #include "Classes/TimedSoundAction.h"
 #include "engine/AudioEngine.h"
 #include "engine/CallFunc.h"
@@ -78,10 +79,8 @@ bool MainScreen::init() {
     playEffect("Titel.mp3");
     isMainScreen = true;
 
-    char file[32];
     for (int k = 0; k < kObjectCount; ++k) {
-        std::snprintf(file, sizeof file, "Main_Obj%d.png", k + 1);
-        _objects[k] = eng::Sprite::create(file);
+        _objects[k] = eng::Sprite::create(Pictures::numbered("Main_Obj%d.png", k + 1));
         _objects[k]->setPosition(kObjectPos[k]);
         addChild(_objects[k], 0);
     }
@@ -94,6 +93,7 @@ bool MainScreen::init() {
     centredChild(_titleStroke, "Title_Shadow.png", -1);
 
     int indexInWord = 0;
+    char file[32];
     for (int i = 0; i < kLetterCount; ++i) {
         const Letter& l = kLetters[i];
         if (i > 0 && kLetters[i - 1].word != l.word) indexInWord = 0;

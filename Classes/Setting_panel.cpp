@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Classes/Pictures.h"
 #include "engine/Animate.h"
 #include "engine/Animation.h"
 #include "engine/CallFunc.h"
@@ -53,10 +54,8 @@ bool Setting_panel::init() {
     _clock->setPosition(kClockPos);
     addChild(_clock, 0);
 
-    char file[64];
     for (int i = 0; i < 5; ++i) {
-        std::snprintf(file, sizeof file, "Phone_Top_Bettry%d.png", i + 1);
-        _battery[i] = eng::Sprite::create(file);
+        _battery[i] = eng::Sprite::create(Pictures::numbered("Phone_Top_Bettry%d.png", i + 1));
         _battery[i]->setPosition(kBatteryPos);
         _battery[i]->setVisible(i < 2);
         addChild(_battery[i], 3);
@@ -65,8 +64,7 @@ bool Setting_panel::init() {
     _battery[1]->setTexture("Phone_Top_Bettry6.png");
 
     for (int i = 0; i < 4; ++i) {
-        std::snprintf(file, sizeof file, "Phone_Top_net%d.png", i + 1);
-        _signal[i] = eng::Sprite::create(file);
+        _signal[i] = eng::Sprite::create(Pictures::numbered("Phone_Top_net%d.png", i + 1));
         _signal[i]->setPosition(kSignalPos);
         addChild(_signal[i], 3);
     }

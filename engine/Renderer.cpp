@@ -136,12 +136,6 @@ void Renderer::addCustom(void (*fn)(void*), void* ctx) {
     c.ctx = ctx;
 }
 
-void Renderer::addCustom(std::function<void()> fn) {
-    Command& c = newCommand(Kind::CustomFn);
-    c.slot = uint32_t(_functions.size());
-    _functions.push_back(std::move(fn));
-}
-
 void Renderer::pushScissor(const Rect& worldRect) {
     Command& c = newCommand(Kind::ScissorPush);
     c.rect = worldRect;
@@ -241,7 +235,6 @@ void Renderer::flush() {
         switch (c.kind) {
             case Kind::Triangles: drawBatch(c); break;
             case Kind::Custom: c.fn(c.ctx); break;
-            case Kind::CustomFn: _functions[c.slot](); break;
             case Kind::ScissorPush: _scissorStack.push_back(c.rect); applyScissor(); break;
             case Kind::ScissorPop:
                 if (!_scissorStack.empty()) _scissorStack.pop_back();
@@ -251,7 +244,7 @@ void Renderer::flush() {
                 glColorMask(c.mask & 1, (c.mask >> 1) & 1, (c.mask >> 2) & 1, (c.mask >> 3) & 1);
                 break;
         }
-        if (_program && (c.kind == Kind::Custom || c.kind == Kind::CustomFn)) {
+        if (_program && c.kind == Kind::Custom) {
             // A custom command may have changed GL state; restore ours.
             glUseProgram(_program);
             glBindBuffer(GL_ARRAY_BUFFER, _vbo);
@@ -263,7 +256,6 @@ void Renderer::flush() {
     _commands.clear();
     _vertices.clear();
     _indices.clear();
-    _functions.clear();
     _scissorStack.clear();
     if (_program) {
         glDisable(GL_SCISSOR_TEST);

@@ -3,7 +3,6 @@
 // Vertices are in world (design) units; the current projection maps them to the target.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/Types.h"
@@ -39,10 +38,8 @@ public:
     // Indexed triangles (indices relative to the first of the given vertices).
     void addTriangles(unsigned texture, BlendFunc blend, const Vertex* verts, size_t vertexCount,
                       const uint16_t* indices, size_t indexCount);
-    // Runs fn(ctx) at its place in the queue; allocation-free form for per-frame use.
+    // Runs fn(ctx) at its place in the queue.
     void addCustom(void (*fn)(void*), void* ctx);
-    // Convenience form for rare commands (allocates).
-    void addCustom(std::function<void()> fn);
     // Clip everything queued until the matching pop to a world-space rectangle.
     void pushScissor(const Rect& worldRect);
     void popScissor();
@@ -65,7 +62,7 @@ public:
 
 private:
     Renderer();
-    enum class Kind : uint8_t { Triangles, Custom, CustomFn, ScissorPush, ScissorPop, ColorMask };
+    enum class Kind : uint8_t { Triangles, Custom, ScissorPush, ScissorPop, ColorMask };
     struct Command {
         Kind kind;
         unsigned texture;
@@ -73,7 +70,7 @@ private:
         uint32_t firstIndex, indexCount;  // triangles
         void (*fn)(void*);
         void* ctx;
-        uint32_t slot;  // custom std::function slot
+        uint32_t slot;  // triangles: first index
         Rect rect;
         uint8_t mask;
     };
@@ -86,7 +83,6 @@ private:
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;  // relative to their batch's first vertex
     std::vector<Command> _commands;
-    std::vector<std::function<void()>> _functions;
     std::vector<Rect> _scissorStack;
     float _projW = 640, _projH = 1136;
     int _viewport[4] = {0, 0, 640, 1136};

@@ -35,15 +35,23 @@ void Texture2D::computeCoverage(const Image& image) {
     const int cols = (w + kCoverageCell - 1) / kCoverageCell, rows = (h + kCoverageCell - 1) / kCoverageCell;
     std::vector<uint8_t> cells(size_t(cols) * size_t(rows), 0);
     const auto& px = image.pixels();
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = &px[size_t(y) * size_t(w) * 4];
-        for (int x = 0; x < w; ++x) {
-            if (row[x * 4 + 3] == 0) continue;
-            // The texel and its neighbours, which linear filtering reaches.
-            int c0 = std::max(0, x - 1) / kCoverageCell, c1 = std::min(w - 1, x + 1) / kCoverageCell;
-            int r0 = std::max(0, y - 1) / kCoverageCell, r1 = std::min(h - 1, y + 1) / kCoverageCell;
-            for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c) cells[size_t(r) * size_t(cols) + size_t(c)] = 1;
+    // A cell counts when any texel in it or one texel around it (which linear filtering
+    // reaches) is visible. The scan of a cell stops at its first visible texel, so opaque
+    // pictures cost one look per cell.
+    for (int r = 0; r < rows; ++r) {
+        const int y0 = std::max(0, r * kCoverageCell - 1), y1 = std::min(h, (r + 1) * kCoverageCell + 1);
+        for (int c = 0; c < cols; ++c) {
+            const int x0 = std::max(0, c * kCoverageCell - 1), x1 = std::min(w, (c + 1) * kCoverageCell + 1);
+            bool covered = false;
+            for (int y = y0; y < y1 && !covered; ++y) {
+                const unsigned char* row = &px[(size_t(y) * size_t(w) + size_t(x0)) * 4 + 3];
+                for (int x = x0; x < x1; ++x, row += 4)
+                    if (*row) {
+                        covered = true;
+                        break;
+                    }
+            }
+            cells[size_t(r) * size_t(cols) + size_t(c)] = covered;
         }
     }
     bool anyEmpty = false;
