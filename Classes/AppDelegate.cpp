@@ -2,12 +2,12 @@
 
 #include "Classes/GameGlobals.h"
 #include "Classes/MainScreen.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/HostBridge.h"
-#include "engine/Trace.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/core/Trace.h"
 
 namespace {
 const char* kHostClass = "ToyPhoneHost";

@@ -1,7 +1,7 @@
 // The application object: start-up with the screen fit, background/foreground, and the two
 // calls into the host (its back dialog and its exit dialog).
 #pragma once
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 class AppDelegate : public eng::Application {
 public:

@@ -6,20 +6,12 @@
 
 #include "Classes/GameRandom.h"
 #include "Classes/Pictures.h"
-#include "engine/AudioEngine.h"
-#include "engine/DelayTime.h"
-#include "engine/Director.h"
-#include "engine/EaseBackOut.h"
-#include "engine/FadeTo.h"
-#include "engine/Hide.h"
-#include "engine/JumpBy.h"
-#include "engine/ScaleTo.h"
-#include "engine/SceneFactory.h"
-#include "engine/Sequence.h"
-#include "engine/Show.h"
-#include "engine/Spawn.h"
-#include "engine/Sprite.h"
-#include "engine/Trace.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/SceneFactory.h"
+#include "engine/scene/Sprite.h"
+#include "engine/core/Trace.h"
 
 namespace {
 

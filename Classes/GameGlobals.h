@@ -1,7 +1,7 @@
 // Process-wide values the scenes pass to each other. They live for the whole process and are
 // never saved; every launch starts from the defaults.
 #pragma once
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 extern float mrXscale;     // horizontal fit scale of every scene layer
 extern float mrYscale;     // vertical fit scale of every scene layer

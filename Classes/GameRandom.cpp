@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Random.h"
+#include "engine/core/Random.h"
 
 unsigned GameRandom::mod(unsigned n) { return eng::Random::next() % n; }
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/SceneRegistry.h"
+#include "engine/scene/SceneRegistry.h"
 
 namespace eng {
 class Scene;

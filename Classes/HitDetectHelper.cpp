@@ -2,11 +2,11 @@
 
 #include <GLES2/gl2.h>
 
-#include "engine/Director.h"
-#include "engine/RenderTexture.h"
-#include "engine/Renderer.h"
-#include "engine/Sprite.h"
-#include "engine/Trace.h"
+#include "engine/core/Director.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/core/Trace.h"
 
 eng::RenderTexture* HitDetectHelper::_sharedRenderTexture = nullptr;
 HitDetectHelper::HitDetectHelperNode* HitDetectHelper::_helperNode = nullptr;

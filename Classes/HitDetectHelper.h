@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
 class RenderTexture;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/Sprite.h"
+#include "engine/scene/Sprite.h"
 
 std::string Pictures::numbered(const char* format, int n) {
     char name[96];

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 namespace eng {
 class Node;

@@ -4,19 +4,13 @@
 #include <cstring>
 
 #include "Classes/Pictures.h"
-#include "engine/Animate.h"
-#include "engine/Animation.h"
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Hide.h"
-#include "engine/Label.h"
-#include "engine/LocalClock.h"
-#include "engine/Repeat.h"
-#include "engine/SceneFactory.h"
-#include "engine/Sequence.h"
-#include "engine/Show.h"
-#include "engine/Sprite.h"
+#include "engine/Actions.h"
+#include "engine/scene/Animation.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/text/Label.h"
+#include "engine/core/LocalClock.h"
+#include "engine/scene/SceneFactory.h"
+#include "engine/scene/Sprite.h"
 
 namespace {
 const eng::Vec2 kClockPos(322.56f, 1064);

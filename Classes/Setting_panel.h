@@ -1,8 +1,8 @@
 // The phone's status line: live clock, flickering signal bars and a battery that endlessly
 // charges and drains. Every scene with the phone frame adds one; it takes no input.
 #pragma once
-#include "engine/Layer.h"
-#include "engine/KeyCode.h"
+#include "engine/scene/Layer.h"
+#include "engine/input/KeyCode.h"
 
 namespace eng {
 class Event;

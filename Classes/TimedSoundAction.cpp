@@ -1,6 +1,6 @@
 #include "Classes/TimedSoundAction.h"
 
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 
 TimedSoundAction* TimedSoundAction::create(const std::string& fileName, double duration) {
     return eng::makeAutoreleased<TimedSoundAction>(fileName, duration);

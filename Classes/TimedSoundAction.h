@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Action.h"
+#include "engine/Actions.h"
 
 class TimedSoundAction : public eng::ActionInterval {
 public:

@@ -1,11 +1,11 @@
 #include "Classes/TouchLayer.h"
 
 #include "Classes/GameGlobals.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Touch.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
 
 void TouchLayer::registerListeners() {
     touchListener = eng::EventListenerTouchOneByOne::create();

@@ -2,8 +2,8 @@
 // listener bound to the handlers below, the latest touch point in layer coordinates, and the
 // screen fit as the last step of init.
 #pragma once
-#include "engine/KeyCode.h"
-#include "engine/Layer.h"
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Layer.h"
 
 namespace eng {
 class Event;

@@ -3,20 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
-#include "engine/DelayTime.h"
-#include "engine/EaseBackOut.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Label.h"
-#include "engine/ScaleTo.h"
-#include "engine/SceneFactory.h"
-#include "engine/SceneRegistry.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/Touch.h"
-#include "engine/Trace.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/Actions.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/text/Label.h"
+#include "engine/scene/SceneFactory.h"
+#include "engine/scene/SceneRegistry.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/input/Touch.h"
+#include "engine/core/Trace.h"
 
 namespace host {
 

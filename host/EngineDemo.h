@@ -1,7 +1,7 @@
 // A small demonstration scene of the engine alone (no game code): a sprite that pulses when
 // tapped, a label, a timed sound and a particle burst. The smoke test drives it.
 #pragma once
-#include "engine/Layer.h"
+#include "engine/scene/Layer.h"
 
 namespace eng {
 class Scene;

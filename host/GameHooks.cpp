@@ -5,9 +5,9 @@
 #include "Classes/AppDelegate.h"
 #include "Classes/GameGlobals.h"
 #include "Classes/GameTable.h"
-#include "engine/Director.h"
-#include "engine/Trace.h"
-#include "engine/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Scene.h"
 #include "host/EngineDemo.h"
 
 namespace host {

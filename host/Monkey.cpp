@@ -5,11 +5,11 @@
 #include <random>
 
 #include "Classes/GameTable.h"
-#include "engine/Director.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TransitionFade.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "host/Harness.h"
 

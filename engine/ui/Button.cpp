@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/Sprite.h"
-#include "engine/Trace.h"
+#include "engine/scene/Sprite.h"
+#include "engine/core/Trace.h"
 
 namespace eng::ui {
 

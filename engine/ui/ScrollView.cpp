@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Renderer.h"
-#include "engine/Touch.h"
+#include "engine/render/Renderer.h"
+#include "engine/input/Touch.h"
 
 namespace eng::ui {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/Node.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
 class Event;

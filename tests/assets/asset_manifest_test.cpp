@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/Image.h"
-#include "engine/PlistParser.h"
+#include "engine/core/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/core/PlistParser.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "calling/PhonePlayTest.h"
-#include "engine/Director.h"
-#include "engine/TransitionFade.h"
+#include "engine/core/Director.h"
+#include "engine/scene/TransitionFade.h"
 
 namespace {
 

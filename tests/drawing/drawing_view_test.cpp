@@ -10,8 +10,8 @@
 
 #include "Classes/DrawingView.h"
 #include "calling/PhonePlayTest.h"
-#include "engine/RenderTexture.h"
-#include "engine/Scene.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Scene.h"
 
 namespace {
 

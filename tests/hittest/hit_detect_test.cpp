@@ -5,10 +5,10 @@
 #include <string>
 
 #include "Classes/HitDetectHelper.h"
-#include "engine/Layer.h"
-#include "engine/RenderTexture.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Layer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "shell/ShellTest.h"
 
 namespace {

@@ -11,11 +11,11 @@
 
 #include "Classes/GameFrame.h"
 #include "Classes/GameGlobals.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/TextureCache.h"
-#include "engine/TransitionFade.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/TransitionFade.h"
 #include "host/Harness.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Classes/GameGlobals.h"
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 #include "host/Harness.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Classes/GameGlobals.h"
-#include "engine/Director.h"
-#include "engine/LocalClock.h"
+#include "engine/core/Director.h"
+#include "engine/core/LocalClock.h"
 #include "host/Harness.h"
 
 class ShellTest : public ::testing::Test {

@@ -1,10 +1,10 @@
 // The shared frame: back key and back button, input lock, hint hand and the win celebration,
 // through a small scene that builds the frame and celebrates on a tap.
 #include "Classes/GameFrame.h"
-#include "engine/SceneFactory.h"
-#include "engine/Sprite.h"
-#include "engine/SceneRegistry.h"
-#include "engine/Trace.h"
+#include "engine/scene/SceneFactory.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SceneRegistry.h"
+#include "engine/core/Trace.h"
 #include "shell/ShellTest.h"
 
 namespace {

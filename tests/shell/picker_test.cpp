@@ -1,8 +1,8 @@
 // The game picker: entrance show, scroll restore, taps on games, back button and key.
 #include "Classes/GameTable.h"
-#include "engine/Director.h"
-#include "engine/Scene.h"
-#include "engine/TransitionFade.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/ui/ScrollView.h"
 #include "shell/ShellTest.h"
 

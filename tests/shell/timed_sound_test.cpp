@@ -1,10 +1,9 @@
 // The timed sound action inside sequences, and when it is stopped early.
 #include "Classes/TimedSoundAction.h"
-#include "engine/DelayTime.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
+#include "engine/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "shell/ShellTest.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Title screen, loading screen and the way to the picker and back.
 #include "Classes/AppDelegate.h"
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "shell/ShellTest.h"
 
 namespace {

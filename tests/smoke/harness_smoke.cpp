@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 namespace fs = std::filesystem;
 

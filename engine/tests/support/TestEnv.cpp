@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/ActionManager.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Renderer.h"
-#include "engine/Scheduler.h"
-#include "engine/SdlGLView.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/SdlGLView.h"
 
 namespace eng::test {
 

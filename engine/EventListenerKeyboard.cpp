@@ -1,7 +1,0 @@
-#include "engine/EventListenerKeyboard.h"
-
-namespace eng {
-
-EventListenerKeyboard* EventListenerKeyboard::create() { return makeAutoreleased<EventListenerKeyboard>(); }
-
-}  // namespace eng

@@ -1,9 +1,0 @@
-#include "engine/EventListenerTouchOneByOne.h"
-
-namespace eng {
-
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    return makeAutoreleased<EventListenerTouchOneByOne>();
-}
-
-}  // namespace eng

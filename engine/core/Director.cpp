@@ -1,0 +1,203 @@
+#include "engine/core/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/text/FontAtlasCache.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/TransitionFade.h"
+
+namespace eng {
+
+namespace {
+void stepActions(float dt, void* am) { static_cast<ActionManager*>(am)->update(dt); }
+}  // namespace
+
+Director* Director::getInstance() {
+    static Director* d = [] {
+        auto* dir = new Director();
+        Scheduler::instance().addSystemUpdate(stepActions, &ActionManager::instance());
+        return dir;
+    }();
+    return d;
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == _view) return;
+    if (view) view->retain();
+    if (_view) _view->release();
+    _view = view;
+}
+
+Size Director::getWinSize() const {
+    if (!_view) return Size(640, 1136);
+    return _view->hasDesignResolution() ? _view->getDesignResolutionSize() : _view->getFrameSize();
+}
+
+Size Director::getWinSizeInPixels() const { return _view ? _view->getFrameSize() : Size(640, 1136); }
+
+Vec2 Director::convertToGL(const Vec2& p) const {
+    if (!_view) return Vec2(p.x, getWinSize().height - p.y);
+    return _view->viewToGL(p);
+}
+
+Vec2 Director::convertToUI(const Vec2& p) const {
+    if (!_view) return Vec2(p.x, getWinSize().height - p.y);
+    return _view->glToView(p);
+}
+
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == _next) return;
+    scene->retain();
+    if (_next) _next->release();
+    _next = scene;
+}
+
+void Director::setOverlay(Node* overlay) {
+    if (overlay == _overlay) return;
+    if (overlay) {
+        overlay->retain();
+        overlay->onEnter();
+        overlay->onEnterTransitionDidFinish();
+    }
+    if (_overlay) {
+        _overlay->onExit();
+        _overlay->cleanup();
+        _overlay->release();
+    }
+    _overlay = overlay;
+}
+
+void Director::finishTransition(Scene* transition, Scene* inScene) {
+    if (transition != _running || !inScene) return;
+    inScene->retain();
+    if (_transitionIn) _transitionIn->release();
+    _transitionIn = inScene;
+    _transitionDone = transition;
+}
+
+void Director::completeTransition() {
+    Scene* transition = _transitionDone;
+    Scene* in = _transitionIn;
+    _transitionDone = _transitionIn = nullptr;
+    if (transition != _running) {
+        if (in) in->release();
+        return;
+    }
+    // The in-scene is already entered; only the transition itself leaves.
+    _running = in;
+    transition->onExit();
+    transition->cleanup();
+    transition->release();
+    in->onEnterTransitionDidFinish();
+    _sceneChanged = true;
+}
+
+void Director::setNextScene() {
+    Scene* next = _next;
+    _next = nullptr;
+    Scene* old = _running;
+    _running = next;  // already retained by replaceScene
+    if (old) {
+        // A fade from the old scene keeps it running and ends it itself.
+        auto* fade = dynamic_cast<TransitionFade*>(next);
+        if (!fade || fade->getOutScene() != old) {
+            old->onExitTransitionDidStart();
+            old->onExit();
+            old->cleanup();
+        }
+        old->release();
+    }
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+    _sceneChanged = true;
+}
+
+void Director::updateFrame(float dt) {
+    if (_transitionDone) completeTransition();
+    if (_next) setNextScene();
+    if (!_animating) return;
+    Scheduler::instance().update(dt);
+    ActionManager::instance().startPending();
+    AudioEngine::update(dt);
+    _totalTime += double(dt);
+    ++_frames;
+}
+
+void Director::renderOnly() {
+    Renderer& r = Renderer::instance();
+    if (!_view || !r.isReady()) return;
+    Size frame = _view->getFrameSize();
+    Size design = getWinSize();
+    r.setViewport(0, 0, int(frame.width), int(frame.height));
+    r.setProjectionOrtho(design.width, design.height);
+    r.clear(_clearColor);
+    if (_running) _running->visit(r, Affine::IDENTITY, false);
+    if (_overlay) _overlay->visit(r, Affine::IDENTITY, false);
+    r.flush();
+}
+
+void Director::drawFrame() {
+    if (_view && Renderer::instance().isReady()) {
+        renderOnly();
+        _view->swapBuffers();
+    }
+    AutoreleasePool::instance().drain();
+    if (_sceneChanged) {
+        _sceneChanged = false;
+        FontAtlasCache::instance().purgeUnused();
+        TextureCache::instance().removeUnusedTextures();
+    }
+}
+
+void Director::mainLoop(float dt) {
+    if (!_animating) {
+        // The frame loop is stopped: nothing runs, nothing is drawn.
+        AutoreleasePool::instance().drain();
+        return;
+    }
+    updateFrame(dt);
+    drawFrame();
+}
+
+Scheduler* Director::getScheduler() const { return &Scheduler::instance(); }
+ActionManager* Director::getActionManager() const { return &ActionManager::instance(); }
+EventDispatcher* Director::getEventDispatcher() const { return &EventDispatcher::instance(); }
+Renderer* Director::getRenderer() const { return &Renderer::instance(); }
+TextureCache* Director::getTextureCache() const { return &TextureCache::instance(); }
+
+void Director::reset() {
+    if (_transitionIn) {
+        _transitionIn->release();
+        _transitionIn = nullptr;
+    }
+    _transitionDone = nullptr;
+    if (_next) {
+        _next->release();
+        _next = nullptr;
+    }
+    setOverlay(nullptr);
+    if (_running) {
+        Scene* old = _running;
+        _running = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    EventDispatcher::instance().setEnabled(true);
+    AutoreleasePool::instance().drain();
+    ActionManager::instance().removeAllActions();
+    AutoreleasePool::instance().drain();
+    TextureCache::instance().removeUnusedTextures();
+    _animating = true;
+}
+
+}  // namespace eng

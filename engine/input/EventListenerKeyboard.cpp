@@ -1,0 +1,7 @@
+#include "engine/input/EventListenerKeyboard.h"
+
+namespace eng {
+
+EventListenerKeyboard* EventListenerKeyboard::create() { return makeAutoreleased<EventListenerKeyboard>(); }
+
+}  // namespace eng

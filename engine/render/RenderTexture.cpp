@@ -1,0 +1,158 @@
+#include "engine/render/RenderTexture.h"
+
+#include <GLES2/gl2.h>
+
+#include "engine/core/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/core/Trace.h"
+
+namespace eng {
+
+RenderTexture* RenderTexture::create(int width, int height) {
+    auto* rt = new RenderTexture();
+    if (rt->initWithSize(width, height)) {
+        rt->autorelease();
+        return rt;
+    }
+    delete rt;
+    return nullptr;
+}
+
+RenderTexture::RenderTexture() { _anchorPoint = Vec2::ANCHOR_MIDDLE; }
+
+RenderTexture::~RenderTexture() {
+    if (_fbo) glDeleteFramebuffers(1, &_fbo);
+    if (_sprite) _sprite->release();
+    if (_texture) _texture->release();
+}
+
+bool RenderTexture::initWithSize(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    float scale = 1.f;
+    if (auto* v = Director::getInstance()->getOpenGLView()) scale = v->getContentScaleFactor();
+    _pixelsW = int(float(width) * scale);
+    _pixelsH = int(float(height) * scale);
+    _texture = new Texture2D();
+    if (!_texture->initEmpty(_pixelsW, _pixelsH)) {
+        reportError("cannot create a %d x %d render target", width, height);
+        return false;
+    }
+    _texture->setFlippedVertically(true);
+    GLint old = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &old);
+    glGenFramebuffers(1, &_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(old));
+    if (!complete) {
+        reportError("render target %d x %d is incomplete", width, height);
+        return false;
+    }
+    _sprite = Sprite::createWithTexture(_texture);
+    _sprite->retain();
+    _sprite->setPosition(float(width) * 0.5f, float(height) * 0.5f);
+    setContentSize(Size(float(width), float(height)));
+    // Start transparent.
+    GLint oldVp[4];
+    glGetIntegerv(GL_VIEWPORT, oldVp);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(old));
+    return true;
+}
+
+void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect, const Rect& fullViewport) {
+    _virtualViewport = true;
+    _rtBegin = rtBegin;
+    _fullRect = fullRect;
+    _fullViewport = fullViewport;
+}
+
+void RenderTexture::onBegin() {
+    Renderer& r = Renderer::instance();
+    GLint old = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &old);
+    _oldFbo = unsigned(old);
+    r.getViewport(_oldViewport);
+    r.getProjectionOrtho(_oldProjW, _oldProjH);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    if (_virtualViewport) {
+        float sx = _fullRect.size.width > 0 ? _fullViewport.size.width / _fullRect.size.width : 1.f;
+        float sy = _fullRect.size.height > 0 ? _fullViewport.size.height / _fullRect.size.height : 1.f;
+        r.setViewport(int(-_rtBegin.x * sx), int(-_rtBegin.y * sy), int(_fullViewport.size.width),
+                      int(_fullViewport.size.height));
+    } else {
+        r.setViewport(0, 0, _pixelsW, _pixelsH);
+    }
+    // Keep-matrix: draw with the projection current at begin (the screen's).
+    if (!_keepMatrix) r.setProjectionOrtho(_contentSize.width, _contentSize.height);
+    if (_clearOnBegin) {
+        _clearOnBegin = false;
+        r.clear(_clearColor);
+    }
+}
+
+void RenderTexture::onEnd() {
+    Renderer& r = Renderer::instance();
+    glBindFramebuffer(GL_FRAMEBUFFER, _oldFbo);
+    r.setViewport(_oldViewport[0], _oldViewport[1], _oldViewport[2], _oldViewport[3]);
+    r.setProjectionOrtho(_oldProjW, _oldProjH);
+}
+
+void RenderTexture::onClear() { Renderer::instance().clear(_clearColor); }
+
+void RenderTexture::begin() {
+    retain();  // alive until its end command has run
+    Renderer::instance().addCustom([](void* self) { static_cast<RenderTexture*>(self)->onBegin(); }, this);
+}
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    begin();
+    _clearColor = Color4F(r, g, b, a);
+    Renderer::instance().addCustom([](void* self) { static_cast<RenderTexture*>(self)->onClear(); }, this);
+}
+
+void RenderTexture::end() {
+    Renderer::instance().addCustom(
+        [](void* self) {
+            auto* rt = static_cast<RenderTexture*>(self);
+            rt->onEnd();
+            rt->release();
+        },
+        this);
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    beginWithClear(r, g, b, a);
+    end();
+}
+
+bool RenderTexture::readPixels(int x, int y, int w, int h, unsigned char* out) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > _pixelsW || y + h > _pixelsH) return false;
+    Renderer::instance().flush();
+    GLint old = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &old);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(old));
+    return true;
+}
+
+void RenderTexture::visit(Renderer& renderer, const Affine& parentTransform, bool parentDirty) {
+    if (!_visible) return;
+    // The texture's sprite draws as this node's content; children follow as usual.
+    Affine world = parentTransform * getNodeToParentTransform();
+    _sprite->setOpacity(_displayedOpacity);
+    _sprite->visit(renderer, world, true);
+    for (Node* c : _children) c->visit(renderer, world, true);
+    (void)parentDirty;
+}
+
+}  // namespace eng

@@ -1,0 +1,266 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Trace.h"
+
+namespace eng {
+
+const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+const BlendFunc BlendFunc::ADDITIVE{GL_SRC_ALPHA, GL_ONE};
+
+namespace {
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec4 a_color;
+attribute vec2 a_uv;
+uniform vec4 u_proj;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main() {
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+    v_color = a_color;
+    v_uv = a_uv;
+}
+)";
+const char* kFragmentShader = R"(
+precision mediump float;
+varying vec4 v_color;
+varying vec2 v_uv;
+uniform sampler2D u_tex;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+}
+)";
+
+unsigned compile(GLenum type, const char* src) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[512];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        reportError("shader compile failed: %s", buf);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+constexpr uint32_t kMaxBatchVertices = 65532;
+}  // namespace
+
+Renderer& Renderer::instance() {
+    static Renderer r;
+    return r;
+}
+
+Renderer::Renderer() {
+    _vertices.reserve(16384);
+    _indices.reserve(24576);
+    _commands.reserve(1024);
+    _scissorStack.reserve(8);
+}
+
+bool Renderer::initGL() {
+    if (_program) return true;
+    unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return false;
+    _program = glCreateProgram();
+    glAttachShader(_program, vs);
+    glAttachShader(_program, fs);
+    glBindAttribLocation(_program, 0, "a_pos");
+    glBindAttribLocation(_program, 1, "a_color");
+    glBindAttribLocation(_program, 2, "a_uv");
+    glLinkProgram(_program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        reportError("shader link failed");
+        glDeleteProgram(_program);
+        _program = 0;
+        return false;
+    }
+    _locProjection = glGetUniformLocation(_program, "u_proj");
+    _locTexture = glGetUniformLocation(_program, "u_tex");
+    glGenBuffers(1, &_vbo);
+    glGenBuffers(1, &_ibo);
+    return true;
+}
+
+Renderer::Command& Renderer::newCommand(Kind k) {
+    _commands.push_back(Command{});
+    Command& c = _commands.back();
+    c.kind = k;
+    return c;
+}
+
+void Renderer::addTriangles(unsigned texture, BlendFunc blend, const Vertex* verts, size_t vertexCount,
+                            const uint16_t* indices, size_t indexCount) {
+    if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
+    Command* c = _commands.empty() ? nullptr : &_commands.back();
+    // firstIndex holds the batch's first vertex; indices are relative to it (16-bit in GLES2).
+    if (!c || c->kind != Kind::Triangles || c->texture != texture || !(c->blend == blend) ||
+        (_vertices.size() - c->firstIndex) + vertexCount > kMaxBatchVertices) {
+        c = &newCommand(Kind::Triangles);
+        c->texture = texture;
+        c->blend = blend;
+        c->firstIndex = uint32_t(_vertices.size());
+        c->slot = uint32_t(_indices.size());
+        c->indexCount = 0;
+    }
+    uint32_t base = uint32_t(_vertices.size()) - c->firstIndex;
+    _vertices.insert(_vertices.end(), verts, verts + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) _indices.push_back(uint16_t(base + indices[i]));
+    c->indexCount += uint32_t(indexCount);
+}
+
+void Renderer::addQuad(unsigned texture, BlendFunc blend, const Quad& q) {
+    static const uint16_t idx[6] = {0, 1, 2, 2, 1, 3};
+    const Vertex v[4] = {q.bl, q.br, q.tl, q.tr};
+    addTriangles(texture, blend, v, 4, idx, 6);
+}
+
+void Renderer::addCustom(void (*fn)(void*), void* ctx) {
+    Command& c = newCommand(Kind::Custom);
+    c.fn = fn;
+    c.ctx = ctx;
+}
+
+void Renderer::pushScissor(const Rect& worldRect) {
+    Command& c = newCommand(Kind::ScissorPush);
+    c.rect = worldRect;
+}
+
+void Renderer::popScissor() { newCommand(Kind::ScissorPop); }
+
+void Renderer::addColorMask(bool r, bool g, bool b, bool a) {
+    Command& c = newCommand(Kind::ColorMask);
+    c.mask = uint8_t((r ? 1 : 0) | (g ? 2 : 0) | (b ? 4 : 0) | (a ? 8 : 0));
+}
+
+void Renderer::setProjectionOrtho(float width, float height) {
+    _projW = width;
+    _projH = height;
+    if (_program) {
+        glUseProgram(_program);
+        glUniform4f(_locProjection, 2.f / width, 2.f / height, -1.f, -1.f);
+    }
+}
+
+void Renderer::setViewport(int x, int y, int w, int h) {
+    _viewport[0] = x; _viewport[1] = y; _viewport[2] = w; _viewport[3] = h;
+    glViewport(x, y, w, h);
+}
+
+void Renderer::getViewport(int v[4]) const {
+    for (int i = 0; i < 4; ++i) v[i] = _viewport[i];
+}
+
+void Renderer::clear(const Color4F& c) {
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!_scissorStack.empty()) applyScissor();
+}
+
+void Renderer::applyScissor() {
+    if (_scissorStack.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    Rect r = _scissorStack.front();
+    for (size_t i = 1; i < _scissorStack.size(); ++i) r = r.intersection(_scissorStack[i]);
+    // World units to target pixels through the current projection and viewport.
+    float sx = float(_viewport[2]) / _projW, sy = float(_viewport[3]) / _projH;
+    int x0 = int(std::floor(_viewport[0] + r.getMinX() * sx + 0.5f));
+    int y0 = int(std::floor(_viewport[1] + r.getMinY() * sy + 0.5f));
+    int x1 = int(std::floor(_viewport[0] + r.getMaxX() * sx + 0.5f));
+    int y1 = int(std::floor(_viewport[1] + r.getMaxY() * sy + 0.5f));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+void Renderer::drawBatch(const Command& c) {
+    if (!_program) return;
+    glUseProgram(_program);
+    glBlendFunc(c.blend.src, c.blend.dst);
+    if (_boundTexture != c.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, c.texture);
+        _boundTexture = c.texture;
+    }
+    const size_t stride = sizeof(Vertex);
+    const char* base = reinterpret_cast<const char*>(size_t(c.firstIndex) * stride);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, r));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
+    glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(size_t(c.slot) * sizeof(uint16_t)));
+    ++_drawCalls;
+}
+
+void Renderer::flush() {
+    if (_commands.empty()) return;
+    if (_program) {
+        glUseProgram(_program);
+        glUniform1i(_locTexture, 0);
+        glUniform4f(_locProjection, 2.f / _projW, 2.f / _projH, -1.f, -1.f);
+        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+                     GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(_indices.size() * sizeof(uint16_t)),
+                     _indices.data(), GL_STREAM_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glEnable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        _boundTexture = ~0u;
+    }
+    for (size_t i = 0; i < _commands.size(); ++i) {
+        const Command c = _commands[i];
+        switch (c.kind) {
+            case Kind::Triangles: drawBatch(c); break;
+            case Kind::Custom: c.fn(c.ctx); break;
+            case Kind::ScissorPush: _scissorStack.push_back(c.rect); applyScissor(); break;
+            case Kind::ScissorPop:
+                if (!_scissorStack.empty()) _scissorStack.pop_back();
+                applyScissor();
+                break;
+            case Kind::ColorMask:
+                glColorMask(c.mask & 1, (c.mask >> 1) & 1, (c.mask >> 2) & 1, (c.mask >> 3) & 1);
+                break;
+        }
+        if (_program && c.kind == Kind::Custom) {
+            // A custom command may have changed GL state; restore ours.
+            glUseProgram(_program);
+            glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+            glUniform4f(_locProjection, 2.f / _projW, 2.f / _projH, -1.f, -1.f);
+            _boundTexture = ~0u;
+        }
+    }
+    _commands.clear();
+    _vertices.clear();
+    _indices.clear();
+    _scissorStack.clear();
+    if (_program) {
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+}
+
+}  // namespace eng

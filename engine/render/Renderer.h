@@ -1,0 +1,93 @@
+// Queues draw commands during a frame's visit and executes them in order on flush.
+// Consecutive quads with the same texture and blend function become one GL draw call.
+// Vertices are in world (design) units; the current projection maps them to the target.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace eng {
+
+struct Vertex {
+    float x, y;
+    uint8_t r, g, b, a;  // premultiplied colour
+    float u, v;
+};
+
+struct Quad {
+    Vertex bl, br, tl, tr;
+};
+
+struct BlendFunc {
+    unsigned src, dst;
+    bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+    static const BlendFunc ALPHA_PREMULTIPLIED;      // ONE, ONE_MINUS_SRC_ALPHA
+    static const BlendFunc ALPHA_NON_PREMULTIPLIED;  // SRC_ALPHA, ONE_MINUS_SRC_ALPHA
+    static const BlendFunc ADDITIVE;                 // SRC_ALPHA, ONE
+};
+
+class Renderer {
+public:
+    static Renderer& instance();
+    // Creates the GL program and buffers; needs a current GL context.
+    bool initGL();
+    bool isReady() const { return _program != 0; }
+
+    void addQuad(unsigned texture, BlendFunc blend, const Quad& quad);
+    // Indexed triangles (indices relative to the first of the given vertices).
+    void addTriangles(unsigned texture, BlendFunc blend, const Vertex* verts, size_t vertexCount,
+                      const uint16_t* indices, size_t indexCount);
+    // Runs fn(ctx) at its place in the queue.
+    void addCustom(void (*fn)(void*), void* ctx);
+    // Clip everything queued until the matching pop to a world-space rectangle.
+    void pushScissor(const Rect& worldRect);
+    void popScissor();
+    void addColorMask(bool r, bool g, bool b, bool a);
+
+    // Executes and empties the queue now.
+    void flush();
+    bool isEmpty() const { return _commands.empty(); }
+
+    // Target state, set by the director and by render textures while commands execute.
+    void setProjectionOrtho(float width, float height);
+    void setViewport(int x, int y, int w, int h);
+    void clear(const Color4F& color);
+    void getProjectionOrtho(float& width, float& height) const { width = _projW; height = _projH; }
+    void getViewport(int v[4]) const;
+
+    // Draw calls executed by the last flushes since resetStats().
+    unsigned drawCalls() const { return _drawCalls; }
+    void resetStats() { _drawCalls = 0; }
+
+private:
+    Renderer();
+    enum class Kind : uint8_t { Triangles, Custom, ScissorPush, ScissorPop, ColorMask };
+    struct Command {
+        Kind kind;
+        unsigned texture;
+        BlendFunc blend;
+        uint32_t firstIndex, indexCount;  // triangles
+        void (*fn)(void*);
+        void* ctx;
+        uint32_t slot;  // triangles: first index
+        Rect rect;
+        uint8_t mask;
+    };
+    Command& newCommand(Kind k);
+    void drawBatch(const Command& c);
+    void applyScissor();
+
+    unsigned _program = 0, _vbo = 0, _ibo = 0;
+    int _locProjection = -1, _locTexture = -1;
+    std::vector<Vertex> _vertices;
+    std::vector<uint16_t> _indices;  // relative to their batch's first vertex
+    std::vector<Command> _commands;
+    std::vector<Rect> _scissorStack;
+    float _projW = 640, _projH = 1136;
+    int _viewport[4] = {0, 0, 640, 1136};
+    unsigned _drawCalls = 0;
+    unsigned _boundTexture = ~0u;
+};
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+// A GL texture with premultiplied-alpha RGBA pixels.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace eng {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    Texture2D() = default;
+    ~Texture2D() override;
+    // Uploads straight-alpha RGBA rows (top first); premultiplies on the way.
+    bool initWithImage(const Image& image);
+    // Uploads premultiplied RGBA rows (top first) as they are.
+    bool initWithPremultipliedRgba(int width, int height, const unsigned char* rgba);
+    // An empty texture for render targets (no pixels uploaded; contents undefined until drawn).
+    bool initEmpty(int width, int height);
+    unsigned getName() const { return _name; }
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return Size(float(_width), float(_height)); }
+    // Render targets are stored bottom row first; sprites then flip their texture coordinates.
+    bool isFlippedVertically() const { return _flippedV; }
+    void setFlippedVertically(bool f) { _flippedV = f; }
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& p) { _path = p; }
+    bool isPlaceholder() const { return _placeholder; }
+    void setPlaceholder(bool p) { _placeholder = p; }
+
+    // A coarse grid of which cells hold any visible texel (with a one-texel margin, so filtering
+    // at cell edges is kept). Only large pictures with empty cells have one; sprites draw only
+    // the covered cells, which saves the fill of big transparent areas such as a phone casing's
+    // window.
+    static constexpr int kCoverageCell = 64;
+    bool hasCoverage() const { return !_coverage.empty(); }
+    int coverageCols() const { return _coverageCols; }
+    int coverageRows() const { return _coverageRows; }
+    // Cell (col, row), rows counted from the top of the picture.
+    bool isCellCovered(int col, int row) const { return _coverage[size_t(row) * size_t(_coverageCols) + size_t(col)] != 0; }
+
+private:
+    void computeCoverage(const Image& image);
+    std::vector<uint8_t> _coverage;
+    int _coverageCols = 0, _coverageRows = 0;
+    unsigned _name = 0;
+    int _width = 0, _height = 0;
+    bool _flippedV = false;
+    bool _placeholder = false;
+    std::string _path;
+};
+
+}  // namespace eng

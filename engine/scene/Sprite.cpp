@@ -1,0 +1,155 @@
+#include "engine/scene/Sprite.h"
+
+#include <algorithm>
+
+#include "engine/scene/Animation.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
+Sprite* Sprite::create(const std::string& file) {
+    auto* s = new Sprite();
+    if (s->initWithFile(file)) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    auto* s = new Sprite();
+    if (s->initWithFile(file, rect)) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    if (!texture) return nullptr;
+    return createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize()));
+}
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    auto* s = new Sprite();
+    if (s->initWithTexture(texture, rect)) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+Sprite::Sprite() { _anchorPoint = Vec2::ANCHOR_MIDDLE; }
+
+Sprite::~Sprite() {
+    if (_texture) _texture->release();
+}
+
+bool Sprite::init() { return true; }
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture2D* tex = TextureCache::instance().addImage(file);
+    setTextureInternal(tex, file);
+    setTextureRect(Rect(Vec2::ZERO, tex->getContentSize()));
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
+    Texture2D* tex = TextureCache::instance().addImage(file);
+    setTextureInternal(tex, file);
+    setTextureRect(tex->isPlaceholder() ? Rect(Vec2::ZERO, tex->getContentSize()) : rect);
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
+    setTextureInternal(texture, texture ? texture->getPath() : "");
+    setTextureRect(rect);
+    return true;
+}
+
+void Sprite::setTextureInternal(Texture2D* texture, const std::string& fileName) {
+    if (texture) texture->retain();
+    if (_texture) _texture->release();
+    _texture = texture;
+    _fileName = fileName;
+}
+
+void Sprite::setTexture(const std::string& file) {
+    Texture2D* tex = TextureCache::instance().addImage(file);
+    setTextureInternal(tex, file);
+    setTextureRect(Rect(Vec2::ZERO, tex->getContentSize()));
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    setTextureInternal(texture, texture ? texture->getPath() : "");
+    if (texture) setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
+}
+
+void Sprite::setTextureRect(const Rect& rect) {
+    _rect = rect;
+    setContentSize(rect.size);
+}
+
+void Sprite::setSpriteFrame(const AnimationFrame& frame) {
+    setTextureInternal(frame.getTexture(), frame.getFileName());
+    setTextureRect(frame.getRect());
+}
+
+void Sprite::setFlippedX(bool f) { _flipX = f; }
+void Sprite::setFlippedY(bool f) { _flipY = f; }
+
+void Sprite::draw(Renderer& renderer, const Affine& t) {
+    if (!_texture || _displayedOpacity == 0 || _contentSize.width <= 0 || _contentSize.height <= 0) return;
+    float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
+    float u0 = _rect.getMinX() / tw, u1 = _rect.getMaxX() / tw;
+    float vTop = _rect.getMinY() / th, vBottom = _rect.getMaxY() / th;
+    if (_texture->isFlippedVertically()) {
+        vTop = 1.f - vTop;
+        vBottom = 1.f - vBottom;
+    }
+    if (_flipX) std::swap(u0, u1);
+    if (_flipY) std::swap(vTop, vBottom);
+    unsigned a = _displayedOpacity;
+    uint8_t r = uint8_t(_displayedColor.r * a / 255), g = uint8_t(_displayedColor.g * a / 255),
+            b = uint8_t(_displayedColor.b * a / 255);
+    float w = _contentSize.width, h = _contentSize.height;
+    Quad q;
+    auto corner = [&](Vertex& v, float x, float y, float u, float vv) {
+        Vec2 p = t.apply(Vec2(x, y));
+        v = Vertex{p.x, p.y, r, g, b, uint8_t(a), u, vv};
+    };
+    bool fullPicture = _rect.origin == Vec2::ZERO && _rect.size.width == tw && _rect.size.height == th;
+    if (_texture->hasCoverage() && fullPicture && !_flipX && !_flipY && !_texture->isFlippedVertically()) {
+        // Only the covered cells, each row's neighbouring cells merged into one quad.
+        const int cell = Texture2D::kCoverageCell;
+        const float sx = w / tw, sy = h / th;
+        for (int row = 0; row < _texture->coverageRows(); ++row) {
+            float ty0 = float(row * cell), ty1 = std::min(th, float((row + 1) * cell));
+            for (int col = 0; col < _texture->coverageCols();) {
+                if (!_texture->isCellCovered(col, row)) {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end + 1 < _texture->coverageCols() && _texture->isCellCovered(end + 1, row)) ++end;
+                float tx0 = float(col * cell), tx1 = std::min(tw, float((end + 1) * cell));
+                corner(q.bl, tx0 * sx, h - ty1 * sy, tx0 / tw, ty1 / th);
+                corner(q.br, tx1 * sx, h - ty1 * sy, tx1 / tw, ty1 / th);
+                corner(q.tl, tx0 * sx, h - ty0 * sy, tx0 / tw, ty0 / th);
+                corner(q.tr, tx1 * sx, h - ty0 * sy, tx1 / tw, ty0 / th);
+                renderer.addQuad(_texture->getName(), _blend, q);
+                col = end + 1;
+            }
+        }
+        return;
+    }
+    corner(q.bl, 0, 0, u0, vBottom);
+    corner(q.br, w, 0, u1, vBottom);
+    corner(q.tl, 0, h, u0, vTop);
+    corner(q.tr, w, h, u1, vTop);
+    renderer.addQuad(_texture->getName(), _blend, q);
+}
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+// A textured quad: a picture file, or a rectangle of one.
+#pragma once
+#include <string>
+
+#include "engine/scene/Node.h"
+#include "engine/render/Renderer.h"
+
+namespace eng {
+
+class Texture2D;
+class AnimationFrame;
+
+class Sprite : public Node {
+public:
+    static Sprite* create();
+    static Sprite* create(const std::string& file);
+    static Sprite* create(const std::string& file, const Rect& rectInPixels);
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    Sprite();
+    ~Sprite() override;
+    bool init() override;
+    bool initWithFile(const std::string& file);
+    bool initWithFile(const std::string& file, const Rect& rect);
+    bool initWithTexture(Texture2D* texture, const Rect& rect);
+
+    // Picture change: new picture at its full size (the content size follows it).
+    void setTexture(const std::string& file);
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return _texture; }
+    void setTextureRect(const Rect& rectInPixels);
+    const Rect& getTextureRect() const { return _rect; }
+    // Shows one frame of an animation (picture and rectangle).
+    void setSpriteFrame(const AnimationFrame& frame);
+    // Asset name of the current picture ("" for a texture made in code).
+    const std::string& getFileName() const { return _fileName; }
+
+    void setFlippedX(bool f);
+    void setFlippedY(bool f);
+    bool isFlippedX() const { return _flipX; }
+    bool isFlippedY() const { return _flipY; }
+    void setBlendFunc(BlendFunc b) { _blend = b; }
+    BlendFunc getBlendFunc() const { return _blend; }
+
+    void draw(Renderer& renderer, const Affine& transform) override;
+    const char* getDescriptionType() const override { return "Sprite"; }
+    std::string getDescriptionText() const override { return _fileName; }
+
+protected:
+    void setTextureInternal(Texture2D* texture, const std::string& fileName);
+    Texture2D* _texture = nullptr;
+    std::string _fileName;
+    Rect _rect;
+    bool _flipX = false, _flipY = false;
+    BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
+};
+
+}  // namespace eng

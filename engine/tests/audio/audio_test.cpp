@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/FileUtils.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/core/Trace.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+void advance(float seconds) {
+    for (int i = 0, n = int(seconds / kFrame + 0.5f); i < n; ++i) AudioEngine::update(kFrame);
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _oldRoot = FileUtils::instance().getAssetRoot();
+        FileUtils::instance().setAssetRoot(TEST_FIXTURE_DIR "/audio");
+        auto rec = std::make_unique<RecordingAudioBackend>();
+        recording = rec.get();
+        AudioEngine::setBackend(std::move(rec));
+        Trace::setSink([this](std::string_view kind, std::string_view detail) {
+            std::string line = std::string(kind) + " " + std::string(detail);
+            (kind == "audio" ? audio : errors).push_back(line);
+        });
+        AudioEngine::setBackgroundMusicVolume(1.f);
+        AudioEngine::setEffectsVolume(1.f);
+        audio.clear();
+    }
+    void TearDown() override {
+        Trace::resetSink();
+        AudioEngine::setBackend(nullptr);
+        FileUtils::instance().setAssetRoot(_oldRoot);
+    }
+    int errorsNaming(const std::string& file) const {
+        int n = 0;
+        for (const auto& e : errors)
+            if (e.rfind("error ", 0) == 0 && e.find("\"" + file + "\"") != std::string::npos) ++n;
+        return n;
+    }
+
+    RecordingAudioBackend* recording = nullptr;
+    std::vector<std::string> audio;
+    std::vector<std::string> errors;
+
+private:
+    std::string _oldRoot;
+};
+
+TEST_F(AudioTest, EveryCallEmitsItsExactEvent) {
+    AudioEngine::playBackgroundMusic("tone_0_3s.mp3", true);
+    AudioEngine::setBackgroundMusicVolume(0.055f);
+    unsigned id = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    AudioEngine::stopEffect(id);
+    unsigned once = AudioEngine::playEffect("tone_0_3s.mp3");
+    AudioEngine::stopAllEffects();
+    AudioEngine::pauseAllEffects();
+    AudioEngine::resumeAllEffects();
+    AudioEngine::setEffectsVolume(0.001f);
+    AudioEngine::pauseBackgroundMusic();
+    AudioEngine::resumeBackgroundMusic();
+    AudioEngine::stopBackgroundMusic();
+    AudioEngine::playBackgroundMusic("tone_0_3s.mp3", false);
+
+    std::string n = std::to_string(id), m = std::to_string(once);
+    std::vector<std::string> expected = {
+        "audio music play \"tone_0_3s.mp3\" loop=1",
+        "audio music volume 0.055",
+        "audio effect play \"tone_0_3s.mp3\" id=" + n + " loop=1",
+        "audio effect stop id=" + n,
+        "audio effect play \"tone_0_3s.mp3\" id=" + m + " loop=0",
+        "audio effect stop-all",
+        "audio effect pause-all",
+        "audio effect resume-all",
+        "audio effect volume 0.001",
+        "audio music pause",
+        "audio music resume",
+        "audio music stop",
+        "audio music play \"tone_0_3s.mp3\" loop=0",
+    };
+    EXPECT_EQ(audio, expected);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FLOAT_EQ(AudioEngine::getBackgroundMusicVolume(), 0.055f);
+    EXPECT_FLOAT_EQ(AudioEngine::getEffectsVolume(), 0.001f);
+    // Queries and frame updates leave no trace.
+    audio.clear();
+    AudioEngine::isEffectPlaying(id);
+    AudioEngine::isBackgroundMusicPlaying();
+    AudioEngine::update(kFrame);
+    EXPECT_TRUE(audio.empty());
+}
+
+TEST_F(AudioTest, FirstEffectOfAProcessGetsIdOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, so no earlier plays
+    EXPECT_EXIT(
+        {
+            Trace::setSink([](std::string_view, std::string_view) {});
+            std::exit(AudioEngine::playEffect("tone_0_3s.mp3", true) == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AudioTest, IdsAreFreshAndStoppingAnyIdIsHarmless) {
+    unsigned a = AudioEngine::playEffect("tone_0_3s.mp3");
+    unsigned missing = AudioEngine::playEffect("no_such_sound.mp3");
+    unsigned b = AudioEngine::playEffect("tone_0_3s.mp3");
+    EXPECT_GT(a, 0u);
+    EXPECT_GT(missing, a);
+    EXPECT_GT(b, missing);
+    EXPECT_EQ(errorsNaming("no_such_sound.mp3"), 1);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(missing));
+
+    advance(0.5f);  // both have ended
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(a));
+    unsigned c = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    EXPECT_GT(c, b);
+    for (unsigned id : {a, missing, b + 1000, 0u}) AudioEngine::stopEffect(id);
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(c)) << "stopping other ids must not touch it";
+    AudioEngine::stopEffect(c);
+    AudioEngine::stopEffect(c);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(c));
+}
+
+TEST_F(AudioTest, EffectEndsAfterItsDecodedLength) {
+    EXPECT_NEAR(recording->lengthOf(TEST_FIXTURE_DIR "/audio/tone_0_3s.mp3", "tone_0_3s.mp3"), 0.3, 0.01);
+    unsigned once = AudioEngine::playEffect("tone_0_3s.mp3");
+    unsigned looped = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(once));
+    advance(0.2f);
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(once));
+    advance(0.2f);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(once));
+    advance(4.6f);
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(looped));
+}
+
+TEST_F(AudioTest, PausedEffectsDoNotAgeAndResumeWhereTheyWere) {
+    unsigned id = AudioEngine::playEffect("tone_0_3s.mp3");
+    advance(0.2f);
+    AudioEngine::pauseAllEffects();
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(id));
+    advance(1.f);
+    AudioEngine::resumeAllEffects();
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(id));
+    advance(0.15f);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(id));
+}
+
+TEST_F(AudioTest, MusicOnceEndsLoopedGoesOnPauseStops) {
+    AudioEngine::playBackgroundMusic("tone_0_3s.mp3", false);
+    EXPECT_TRUE(AudioEngine::isBackgroundMusicPlaying());
+    advance(0.2f);
+    EXPECT_TRUE(AudioEngine::isBackgroundMusicPlaying());
+    advance(0.2f);
+    EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
+
+    AudioEngine::playBackgroundMusic("tone_0_3s.mp3", true);
+    advance(5.f);
+    EXPECT_TRUE(AudioEngine::isBackgroundMusicPlaying());
+    AudioEngine::pauseBackgroundMusic();
+    EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
+    AudioEngine::resumeBackgroundMusic();
+    EXPECT_TRUE(AudioEngine::isBackgroundMusicPlaying());
+    AudioEngine::stopBackgroundMusic();
+    EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioTest, EffectsVolumeScalesGainOfPlayingEffects) {
+    unsigned id = AudioEngine::playEffect("tone_0_3s.mp3", true, 1.f, 0.f, 0.5f);
+    EXPECT_FLOAT_EQ(recording->effectGain(id), 0.5f);
+    AudioEngine::setEffectsVolume(0.001f);
+    EXPECT_FLOAT_EQ(recording->effectGain(id), 0.0005f);
+    AudioEngine::setBackgroundMusicVolume(0.055f);
+    EXPECT_FLOAT_EQ(recording->musicVolume(), 0.055f);
+}
+
+TEST_F(AudioTest, BrokenFilesAreReportedOnceAndPlayGoesOn) {
+    for (const char* file : {"broken.mp3", "garbage.mp3"}) {
+        SCOPED_TRACE(file);
+        errors.clear();
+        unsigned id = AudioEngine::playEffect(file);
+        EXPECT_GT(id, 0u);
+        EXPECT_FALSE(AudioEngine::isEffectPlaying(id));
+        AudioEngine::stopEffect(id);
+        AudioEngine::playEffect(file);  // decoded once: no second report
+        EXPECT_EQ(errorsNaming(file), 1) << (errors.empty() ? "" : errors.front());
+
+        AudioEngine::playBackgroundMusic(file, true);
+        EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
+
+        unsigned good = AudioEngine::playEffect("tone_0_3s.mp3");
+        EXPECT_TRUE(AudioEngine::isEffectPlaying(good));
+    }
+}
+
+class SdlMixerTest : public AudioTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        AudioTest::SetUp();
+        auto mixer = std::make_unique<SdlMixerAudioBackend>();
+        backend = mixer.get();
+        AudioEngine::setBackend(std::move(mixer));
+    }
+    SdlMixerAudioBackend* backend = nullptr;
+};
+
+TEST_F(SdlMixerTest, PlaysStopsAndEndsEffects) {
+    ASSERT_TRUE(backend->isOpen()) << (errors.empty() ? "" : errors.front());
+    unsigned a = AudioEngine::playEffect("tone_0_3s.mp3", true, 2.f, -0.5f, 0.8f);
+    unsigned b = AudioEngine::playEffect("tone_0_3s.mp3");
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(a));
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(b));
+    AudioEngine::setEffectsVolume(0.5f);
+    AudioEngine::stopEffect(a);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(a));
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(b));
+    AudioEngine::stopEffect(a);
+    AudioEngine::stopEffect(b + 1000);
+
+    // The mixer consumes the sound in real time even on the dummy driver.
+    auto start = std::chrono::steady_clock::now();
+    while (AudioEngine::isEffectPlaying(b) && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+        SDL_Delay(10);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(b));
+
+    unsigned c = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    AudioEngine::pauseAllEffects();
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(c));
+    AudioEngine::resumeAllEffects();
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(c));
+    AudioEngine::stopAllEffects();
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(c));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SdlMixerTest, BusyChannelsGiveWayToTheOldestSound) {
+    ASSERT_TRUE(backend->isOpen());
+    std::vector<unsigned> ids;
+    for (int i = 0; i <= SdlMixerAudioBackend::kChannels; ++i) ids.push_back(AudioEngine::playEffect("tone_0_3s.mp3", true));
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(ids[0]));
+    for (size_t i = 1; i < ids.size(); ++i) EXPECT_TRUE(AudioEngine::isEffectPlaying(ids[i])) << i;
+    AudioEngine::stopEffect(ids[0]);  // its channel now plays another id: left alone
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(ids.back()));
+}
+
+TEST_F(SdlMixerTest, MusicAndBrokenFiles) {
+    ASSERT_TRUE(backend->isOpen());
+    AudioEngine::playBackgroundMusic("tone_0_3s.mp3", true);
+    AudioEngine::setBackgroundMusicVolume(0.055f);
+    EXPECT_TRUE(AudioEngine::isBackgroundMusicPlaying());
+    AudioEngine::pauseBackgroundMusic();
+    EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
+    AudioEngine::resumeBackgroundMusic();
+    EXPECT_TRUE(AudioEngine::isBackgroundMusicPlaying());
+    AudioEngine::stopBackgroundMusic();
+    EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    for (const char* file : {"broken.mp3", "garbage.mp3"}) {
+        SCOPED_TRACE(file);
+        errors.clear();
+        AudioEngine::preloadEffect(file);
+        unsigned id = AudioEngine::playEffect(file);
+        EXPECT_FALSE(AudioEngine::isEffectPlaying(id));
+        AudioEngine::stopEffect(id);
+        EXPECT_EQ(errorsNaming(file), 1);
+        AudioEngine::playBackgroundMusic(file, true);
+        EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
+        EXPECT_EQ(errorsNaming(file), 2) << "music reports its own failure";
+    }
+    unsigned good = AudioEngine::playEffect("tone_0_3s.mp3");
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(good));
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// Drawing read back from render targets, and the texture cache's errors and releases (GL).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/core/Trace.h"
+#include "support/TestEnv.h"
+
+using namespace eng;
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+class CoreRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::ensureGL());
+        test::resetEngine();
+        FileUtils::instance().setAssetRoot(TEST_FIXTURE_DIR);
+        Trace::setSink([this](std::string_view kind, std::string_view detail) {
+            if (kind == "error") errors.emplace_back(detail);
+        });
+    }
+    void TearDown() override {
+        Trace::resetSink();
+        test::resetEngine();
+    }
+    // A solid square sprite of one opaque colour, made in code.
+    static Sprite* solid(Color3B c, int side) {
+        std::vector<unsigned char> px(size_t(side * side) * 4);
+        for (size_t i = 0; i < px.size(); i += 4) {
+            px[i] = c.r;
+            px[i + 1] = c.g;
+            px[i + 2] = c.b;
+            px[i + 3] = 255;
+        }
+        auto* tex = new Texture2D();
+        EXPECT_TRUE(tex->initWithPremultipliedRgba(side, side, px.data()));
+        Sprite* s = Sprite::createWithTexture(tex);
+        tex->release();
+        return s;
+    }
+    static Rgba pixel(RenderTexture* rt, int x, int y) {
+        unsigned char p[4] = {0, 0, 0, 0};
+        EXPECT_TRUE(rt->readPixels(x, y, 1, 1, p));
+        return Rgba{p[0], p[1], p[2], p[3]};
+    }
+    static void expectPixel(Rgba got, Rgba want, int tol = 1) {
+        EXPECT_NEAR(got.r, want.r, tol);
+        EXPECT_NEAR(got.g, want.g, tol);
+        EXPECT_NEAR(got.b, want.b, tol);
+        EXPECT_NEAR(got.a, want.a, tol);
+    }
+    std::vector<std::string> errors;
+};
+
+TEST_F(CoreRenderTest, SpriteDrawnIntoATargetReadsBackAtItsPlace) {
+    RenderTexture* rt = RenderTexture::create(64, 64);
+    ASSERT_NE(rt, nullptr);
+    ASSERT_EQ(rt->getPixelsWide(), 64);
+    Node* root = Node::create();
+    Sprite* blue = solid(Color3B(30, 136, 229), 16);
+    blue->setPosition(8, 8);  // bottom-left 16 x 16
+    root->addChild(blue);
+    Sprite* red = solid(Color3B(255, 0, 0), 16);
+    red->setPosition(40, 56);  // x 32..48, y 48..64: the top edge
+    root->addChild(red);
+    Sprite* faded = solid(Color3B(0, 255, 0), 8);
+    faded->setPosition(60, 4);
+    faded->setOpacity(128);
+    root->addChild(faded);
+
+    rt->beginWithClear(0, 0, 0, 0);
+    root->visitAlone(Renderer::instance());
+    rt->end();
+    // Rows come bottom first: y 0 is the bottom of the target.
+    expectPixel(pixel(rt, 4, 4), {30, 136, 229, 255});
+    expectPixel(pixel(rt, 15, 15), {30, 136, 229, 255});
+    expectPixel(pixel(rt, 16, 16), {0, 0, 0, 0});
+    expectPixel(pixel(rt, 40, 60), {255, 0, 0, 255});
+    expectPixel(pixel(rt, 40, 44), {0, 0, 0, 0});
+    expectPixel(pixel(rt, 4, 60), {0, 0, 0, 0});
+    // Half opacity over transparent: premultiplied half green.
+    expectPixel(pixel(rt, 60, 4), {0, 128, 0, 128}, 2);
+    // Outside the target: refused.
+    unsigned char p[4];
+    EXPECT_FALSE(rt->readPixels(64, 0, 1, 1, p));
+    EXPECT_FALSE(rt->readPixels(-1, 0, 1, 1, p));
+
+    // A clear with another colour replaces everything.
+    rt->clear(1, 1, 1, 1);
+    expectPixel(pixel(rt, 4, 4), {255, 255, 255, 255});
+}
+
+TEST_F(CoreRenderTest, OnePixelTargetWithTheScreenMatrixReadsTheWorldPixelAtAPoint) {
+    Size win = Director::getInstance()->getWinSize();
+    Size px = Director::getInstance()->getWinSizeInPixels();
+    Scene* scene = Scene::create();
+    Sprite* green = solid(Color3B(0, 200, 0), 20);
+    green->setPosition(0, 0);  // covers the world origin (and only 10 x 10 of the window)
+    scene->addChild(green);
+    Sprite* blue = solid(Color3B(30, 136, 229), 200);
+    blue->setPosition(320, 568);
+    scene->addChild(blue);
+    Director::getInstance()->replaceScene(scene);
+    test::frame();
+
+    struct Case {
+        Vec2 world;
+        Rgba want;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 200, 0, 255}},
+        {{5, 5}, {0, 200, 0, 255}},
+        {{320, 568}, {30, 136, 229, 255}},
+        {{419, 667}, {30, 136, 229, 255}},
+        {{421, 669}, {0, 0, 0, 0}},
+        {{15, 15}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "world " << c.world.x << "," << c.world.y);
+        RenderTexture* rt = RenderTexture::create(1, 1);
+        ASSERT_NE(rt, nullptr);
+        rt->setKeepMatrix(true);
+        rt->setVirtualViewport(c.world, Rect(0, 0, win.width, win.height), Rect(0, 0, px.width, px.height));
+        rt->beginWithClear(0, 0, 0, 0);
+        scene->visitAlone(Renderer::instance());
+        rt->end();
+        expectPixel(pixel(rt, 0, 0), c.want);
+    }
+}
+
+TEST_F(CoreRenderTest, MissingPictureIsReportedByNameAndShownAsAVisiblePlaceholder) {
+    Sprite* s = Sprite::create("no_such_picture.png");
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no_such_picture.png"), std::string::npos) << errors[0];
+    ASSERT_NE(s->getTexture(), nullptr);
+    EXPECT_TRUE(s->getTexture()->isPlaceholder());
+    Size cs = s->getContentSize();
+    EXPECT_GT(cs.width, 0);
+    EXPECT_GT(cs.height, 0);
+    // The same name again in the same scene: no second report.
+    Sprite* again = Sprite::create("no_such_picture.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(errors.size(), 1u);
+
+    // Drawn, it is opaque and bright: not invisible, not black.
+    int w = int(cs.width), h = int(cs.height);
+    RenderTexture* rt = RenderTexture::create(w, h);
+    ASSERT_NE(rt, nullptr);
+    s->setPosition(cs.width / 2, cs.height / 2);
+    rt->beginWithClear(0, 0, 0, 0);
+    s->visitAlone(Renderer::instance());
+    rt->end();
+    std::vector<unsigned char> all(size_t(w * h) * 4);
+    ASSERT_TRUE(rt->readPixels(0, 0, w, h, all.data()));
+    int opaque = 0, magenta = 0;
+    for (size_t i = 0; i < all.size(); i += 4) {
+        if (all[i + 3] == 255) ++opaque;
+        if (all[i] == 255 && all[i + 1] == 0 && all[i + 2] == 255) ++magenta;
+    }
+    EXPECT_EQ(opaque, w * h);
+    EXPECT_GT(magenta, w * h / 4);
+
+    // A broken file is reported by name too.
+    Sprite* broken = Sprite::create("fx_broken.plist");
+    ASSERT_NE(broken, nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("fx_broken.plist"), std::string::npos) << errors[1];
+}
+
+TEST_F(CoreRenderTest, TexturesOfALeftSceneAreReleasedAfterTheSceneChange) {
+    Scene* a = Scene::create();
+    a->addChild(Sprite::create("fx_white.png"));
+    a->addChild(Sprite::create("ui_block.png"));
+    Director::getInstance()->replaceScene(a);
+    test::frames(2);
+    ASSERT_NE(TextureCache::instance().getTextureForKey("fx_white.png"), nullptr);
+    ASSERT_NE(TextureCache::instance().getTextureForKey("ui_block.png"), nullptr);
+
+    Scene* b = Scene::create();
+    b->addChild(Sprite::create("ui_block.png"));  // still used by the new scene
+    Director::getInstance()->replaceScene(b);
+    test::frame();
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("fx_white.png"), nullptr);
+    EXPECT_NE(TextureCache::instance().getTextureForKey("ui_block.png"), nullptr);
+    EXPECT_TRUE(errors.empty());
+
+    // While a scene runs, an unused texture stays cached (no reload within the scene).
+    Sprite* temp = Sprite::create("fx_white.png");
+    temp->retain();
+    temp->release();
+    AutoreleasePool::instance().drain();
+    test::frame();
+    EXPECT_NE(TextureCache::instance().getTextureForKey("fx_white.png"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A 512 x 512 picture, transparent but for a red band down its left 64 columns and two single
+// red texels: one in the middle of the picture, one on a cell corner.
+Texture2D* mostlyEmptyPicture() {
+    const int n = 512;
+    std::vector<unsigned char> px(size_t(n) * n * 4, 0);
+    auto set = [&](int x, int y) {
+        unsigned char* p = &px[(size_t(y) * n + size_t(x)) * 4];
+        p[0] = 255;
+        p[3] = 255;
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < 64; ++x) set(x, y);
+    set(300, 200);
+    set(128, 320);
+    Image img;
+    EXPECT_TRUE(img.initWithRgba(n, n, px));
+    auto* tex = new Texture2D();
+    EXPECT_TRUE(tex->initWithImage(img));
+    return tex;
+}
+
+}  // namespace
+
+TEST_F(CoreRenderTest, LargePictureSkipsOnlyItsEmptyCells) {
+    Texture2D* tex = mostlyEmptyPicture();
+    ASSERT_TRUE(tex->hasCoverage());
+    ASSERT_EQ(tex->coverageCols(), 8);
+    // The band's cells, plus the neighbour reached by filtering at its edge (column 63 -> 64).
+    EXPECT_TRUE(tex->isCellCovered(0, 6));
+    EXPECT_TRUE(tex->isCellCovered(1, 6));
+    EXPECT_FALSE(tex->isCellCovered(2, 6));
+    EXPECT_TRUE(tex->isCellCovered(4, 3));   // texel (300, 200)
+    EXPECT_FALSE(tex->isCellCovered(6, 6));
+    // Texel (128, 320) sits on a cell corner: all four cells that touch it are kept.
+    for (auto [c, r] : {std::pair{1, 4}, {2, 4}, {1, 5}, {2, 5}}) EXPECT_TRUE(tex->isCellCovered(c, r));
+
+    RenderTexture* rt = RenderTexture::create(640, 1136);
+    ASSERT_NE(rt, nullptr);
+    Sprite* s = Sprite::createWithTexture(tex);
+    tex->release();
+    s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    s->setPosition(0, 0);
+    rt->beginWithClear(0, 0, 0, 0);
+    s->visitAlone(Renderer::instance());
+    rt->end();
+    Renderer::instance().flush();
+    // Picture row y (from the top) lands on target row 511 - y.
+    expectPixel(pixel(rt, 10, 300), {255, 0, 0, 255});
+    expectPixel(pixel(rt, 63, 0), {255, 0, 0, 255});
+    expectPixel(pixel(rt, 300, 511 - 200), {255, 0, 0, 255});
+    expectPixel(pixel(rt, 128, 511 - 320), {255, 0, 0, 255});
+    expectPixel(pixel(rt, 64, 300), {0, 0, 0, 0});
+    expectPixel(pixel(rt, 400, 100), {0, 0, 0, 0});
+    AutoreleasePool::instance().drain();
+}

@@ -1,0 +1,207 @@
+#include "engine/text/FontAtlas.h"
+
+#include <GLES2/gl2.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/text/FontAtlasCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+namespace {
+constexpr int kPadding = 1;  // empty border so linear filtering never picks up a neighbour
+
+struct Coverage {
+    const FT_BitmapGlyph glyph = nullptr;
+    int left = 0, top = 0, width = 0, height = 0;
+    unsigned at(int x, int y) const {  // x, y relative to this bitmap's top-left
+        if (!glyph || x < 0 || y < 0 || x >= width || y >= height) return 0;
+        return glyph->bitmap.buffer[y * glyph->bitmap.pitch + x];
+    }
+};
+
+Coverage coverageOf(FT_Glyph g) {
+    auto* bg = reinterpret_cast<FT_BitmapGlyph>(g);
+    return Coverage{bg, bg->left, bg->top, int(bg->bitmap.width), int(bg->bitmap.rows)};
+}
+}  // namespace
+
+FontAtlas::~FontAtlas() {
+    for (Page& p : _pages)
+        if (p.texture) p.texture->release();
+    if (_stroker) FT_Stroker_Done(_stroker);
+    if (_face) FT_Done_Face(_face);
+}
+
+bool FontAtlas::init(const std::string& path, float fontSize, int outlineWidth, Color4B textColor,
+                     Color4B outlineColor) {
+    FT_Library lib = FontAtlasCache::instance().library();
+    if (!lib || FT_New_Face(lib, path.c_str(), 0, &_face) != 0) {
+        _face = nullptr;
+        return false;
+    }
+    FT_Select_Charmap(_face, FT_ENCODING_UNICODE);
+    unsigned pixels = unsigned(std::max(1.f, std::round(fontSize)));
+    if (FT_Set_Pixel_Sizes(_face, 0, pixels) != 0) return false;
+    _outlineWidth = std::max(0, outlineWidth);
+    _textColor = textColor;
+    _outlineColor = outlineColor;
+    if (_outlineWidth > 0) {
+        if (FT_Stroker_New(lib, &_stroker) != 0) return false;
+        FT_Stroker_Set(_stroker, FT_Fixed(_outlineWidth * 64), FT_STROKER_LINECAP_ROUND,
+                       FT_STROKER_LINEJOIN_ROUND, 0);
+    }
+    const FT_Size_Metrics& m = _face->size->metrics;
+    _ascender = float(m.ascender) / 64.f;
+    _descender = float(m.descender) / 64.f;
+    _lineHeight = float(m.height) / 64.f;
+    // Pages hold a few dozen glyphs; big fonts get big pages, but never more than 1024 square.
+    int cell = int(pixels) + 2 * _outlineWidth + 2 * kPadding;
+    _pageSide = 256;
+    while (_pageSide < cell * 6 && _pageSide < 1024) _pageSide *= 2;
+    return true;
+}
+
+const GlyphInfo& FontAtlas::glyph(char32_t codePoint) {
+    auto it = _glyphs.find(codePoint);
+    if (it != _glyphs.end()) return it->second;
+    GlyphInfo& info = _glyphs[codePoint];
+    rasterise(codePoint, info);
+    return info;
+}
+
+void FontAtlas::rasterise(char32_t codePoint, GlyphInfo& info) {
+    FT_UInt index = FT_Get_Char_Index(_face, FT_ULong(codePoint));
+    if (FT_Load_Glyph(_face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
+    info.advance = float(_face->glyph->advance.x) / 64.f;
+    FT_Glyph source = nullptr;
+    if (FT_Get_Glyph(_face->glyph, &source) != 0) return;
+
+    FT_Glyph fill = nullptr, border = nullptr;
+    FT_Glyph_Copy(source, &fill);
+    if (FT_Glyph_To_Bitmap(&fill, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+        FT_Done_Glyph(fill);
+        fill = nullptr;
+    }
+    if (_stroker) {
+        FT_Glyph_Copy(source, &border);
+        // The outside border, filled, is the glyph grown by the outline width.
+        if (FT_Glyph_StrokeBorder(&border, _stroker, 0, 1) != 0 ||
+            FT_Glyph_To_Bitmap(&border, FT_RENDER_MODE_NORMAL, nullptr, 1) != 0) {
+            FT_Done_Glyph(border);
+            border = nullptr;
+        }
+    }
+    FT_Done_Glyph(source);
+
+    Coverage f = fill ? coverageOf(fill) : Coverage{};
+    Coverage o = border ? coverageOf(border) : Coverage{};
+    bool hasFill = f.width > 0 && f.height > 0, hasBorder = o.width > 0 && o.height > 0;
+    if (hasFill || hasBorder) {
+        int left = hasFill ? f.left : o.left, top = hasFill ? f.top : o.top;
+        int right = hasFill ? f.left + f.width : o.left + o.width;
+        int bottom = hasFill ? f.top - f.height : o.top - o.height;
+        if (hasBorder) {
+            left = std::min(left, o.left);
+            top = std::max(top, o.top);
+            right = std::max(right, o.left + o.width);
+            bottom = std::min(bottom, o.top - o.height);
+        }
+        int w = right - left, h = top - bottom;
+        size_t pageIndex;
+        int px, py;
+        if (place(w + 2 * kPadding, h + 2 * kPadding, pageIndex, px, py)) {
+            Page& page = _pages[pageIndex];
+            px += kPadding;
+            py += kPadding;
+            const unsigned tr = _textColor.r, tg = _textColor.g, tb = _textColor.b, ta = _textColor.a;
+            const unsigned orr = _outlineColor.r, og = _outlineColor.g, ob = _outlineColor.b,
+                           oa = _outlineColor.a;
+            for (int y = 0; y < h; ++y) {
+                unsigned char* row = &page.pixels[(size_t(py + y) * _pageSide + px) * 4];
+                for (int x = 0; x < w; ++x) {
+                    // Text over outline, both premultiplied.
+                    unsigned fa = f.at(x + left - f.left, y + (f.top - top)) * ta / 255;
+                    unsigned ba = o.at(x + left - o.left, y + (o.top - top)) * oa / 255;
+                    unsigned under = ba * (255 - fa) / 255;
+                    row[x * 4 + 0] = (unsigned char)((tr * fa + orr * under) / 255);
+                    row[x * 4 + 1] = (unsigned char)((tg * fa + og * under) / 255);
+                    row[x * 4 + 2] = (unsigned char)((tb * fa + ob * under) / 255);
+                    row[x * 4 + 3] = (unsigned char)(fa + under);
+                }
+            }
+            page.dirtyTop = std::min(page.dirtyTop, py);
+            page.dirtyBottom = std::max(page.dirtyBottom, py + h);
+            info.hasPicture = true;
+            info.page = page.texture;
+            info.rect = Rect(float(px), float(py), float(w), float(h));
+            info.left = float(left);
+            info.top = float(top);
+        }
+    }
+    if (fill) FT_Done_Glyph(fill);
+    if (border) FT_Done_Glyph(border);
+}
+
+bool FontAtlas::place(int w, int h, size_t& pageIndex, int& x, int& y) {
+    if (w > _pageSide || h > _pageSide) return false;
+    // Shelf packing: rows of glyphs, a new page when the last one is full.
+    if (!_pages.empty()) {
+        Page& p = _pages.back();
+        if (p.shelfX + w > _pageSide) {
+            p.shelfY += p.shelfH;
+            p.shelfX = 0;
+            p.shelfH = 0;
+        }
+        if (p.shelfY + h <= _pageSide) {
+            x = p.shelfX;
+            y = p.shelfY;
+            p.shelfX += w;
+            p.shelfH = std::max(p.shelfH, h);
+            pageIndex = _pages.size() - 1;
+            return true;
+        }
+    }
+    Page page;
+    page.pixels.assign(size_t(_pageSide) * _pageSide * 4, 0);
+    page.dirtyTop = _pageSide;
+    page.dirtyBottom = 0;
+    if (Renderer::instance().isReady()) {
+        page.texture = new Texture2D();
+        if (!page.texture->initWithPremultipliedRgba(_pageSide, _pageSide, page.pixels.data())) {
+            page.texture->release();
+            page.texture = nullptr;
+        }
+    }
+    page.shelfX = w;
+    page.shelfH = h;
+    _pages.push_back(std::move(page));
+    pageIndex = _pages.size() - 1;
+    x = 0;
+    y = 0;
+    return true;
+}
+
+void FontAtlas::uploadPending() {
+    for (Page& p : _pages) {
+        if (p.dirtyBottom <= p.dirtyTop || !p.texture) continue;
+        GLint previous = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        glBindTexture(GL_TEXTURE_2D, p.texture->getName());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyTop, _pageSide, p.dirtyBottom - p.dirtyTop, GL_RGBA,
+                        GL_UNSIGNED_BYTE, &p.pixels[size_t(p.dirtyTop) * _pageSide * 4]);
+        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+        p.dirtyTop = _pageSide;
+        p.dirtyBottom = 0;
+    }
+}
+
+}  // namespace eng

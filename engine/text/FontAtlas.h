@@ -1,0 +1,67 @@
+// Glyph pictures of one font at one size and look (outline width, text and outline colour),
+// rasterised on first use into a few shared texture pages. Text and outline colours are baked
+// into the pixels, so each letter is one textured quad.
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+struct FT_FaceRec_;
+struct FT_StrokerRec_;
+
+namespace eng {
+
+class Texture2D;
+
+struct GlyphInfo {
+    float advance = 0;      // pen advance in design units
+    bool hasPicture = false;  // false for spaces and other blank glyphs
+    Texture2D* page = nullptr;  // null when no GL context was available
+    Rect rect;                  // picture within the page, in page pixels (top-left origin)
+    float left = 0, top = 0;    // picture's top-left corner relative to pen and baseline (y up)
+};
+
+class FontAtlas : public Ref {
+public:
+    FontAtlas() = default;
+    ~FontAtlas() override;
+    // Opens the font at `path`; false when FreeType cannot read it.
+    bool init(const std::string& path, float fontSize, int outlineWidth, Color4B textColor,
+              Color4B outlineColor);
+
+    // The glyph of a code point, rasterised and packed on first use.
+    const GlyphInfo& glyph(char32_t codePoint);
+    // Sends newly packed glyph pixels to their textures; call before drawing new letters.
+    void uploadPending();
+
+    float getAscender() const { return _ascender; }
+    float getDescender() const { return _descender; }  // negative: below the baseline
+    float getLineHeight() const { return _lineHeight; }
+    int getOutlineWidth() const { return _outlineWidth; }
+    size_t getPageCount() const { return _pages.size(); }
+    int getPageSide() const { return _pageSide; }
+
+private:
+    struct Page {
+        Texture2D* texture = nullptr;
+        std::vector<unsigned char> pixels;  // premultiplied RGBA, top row first
+        int shelfX = 0, shelfY = 0, shelfH = 0;
+        int dirtyTop = 0, dirtyBottom = 0;  // rows [top, bottom) awaiting upload
+    };
+    bool place(int w, int h, size_t& pageIndex, int& x, int& y);
+    void rasterise(char32_t codePoint, GlyphInfo& out);
+
+    FT_FaceRec_* _face = nullptr;
+    FT_StrokerRec_* _stroker = nullptr;
+    int _outlineWidth = 0;
+    Color4B _textColor, _outlineColor;
+    float _ascender = 0, _descender = 0, _lineHeight = 0;
+    int _pageSide = 512;
+    std::vector<Page> _pages;
+    std::unordered_map<char32_t, GlyphInfo> _glyphs;
+};
+
+}  // namespace eng

@@ -1,0 +1,84 @@
+#include "engine/text/FontAtlasCache.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/FileUtils.h"
+#include "engine/text/FontAtlas.h"
+#include "engine/core/Trace.h"
+
+namespace eng {
+
+FontAtlasCache& FontAtlasCache::instance() {
+    static FontAtlasCache cache;
+    return cache;
+}
+
+FT_Library FontAtlasCache::library() {
+    if (!_library && FT_Init_FreeType(&_library) != 0) {
+        reportError("cannot start the font rasteriser");
+        _library = nullptr;
+    }
+    return _library;
+}
+
+FontAtlas* FontAtlasCache::get(const std::string& fontFile, float fontSize, int outlineWidth,
+                               Color4B textColor, Color4B outlineColor) {
+    if (outlineWidth <= 0) {
+        outlineWidth = 0;
+        outlineColor = Color4B(0, 0, 0, 0);  // unused: keep one atlas per text colour
+    }
+    char look[96];
+    std::snprintf(look, sizeof look, "|%.2f|%d|%02x%02x%02x%02x|%02x%02x%02x%02x", double(fontSize),
+                  outlineWidth, textColor.r, textColor.g, textColor.b, textColor.a, outlineColor.r,
+                  outlineColor.g, outlineColor.b, outlineColor.a);
+    std::string key = fontFile + look;
+    auto it = _atlases.find(key);
+    if (it != _atlases.end()) return it->second;
+    if (_reported.count(fontFile)) return nullptr;
+
+    std::string path = FileUtils::instance().fullPathFor(fontFile);
+    if (path.empty()) {
+        reportError("missing font \"%s\"", fontFile.c_str());
+        _reported.insert(fontFile);
+        return nullptr;
+    }
+    auto* atlas = new FontAtlas();
+    if (!atlas->init(path, fontSize, outlineWidth, textColor, outlineColor)) {
+        reportError("cannot read font \"%s\"", fontFile.c_str());
+        _reported.insert(fontFile);
+        atlas->release();
+        return nullptr;
+    }
+    _atlases[key] = atlas;
+    return atlas;
+}
+
+void FontAtlasCache::purgeUnused() {
+    for (auto it = _atlases.begin(); it != _atlases.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = _atlases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    _reported.clear();
+}
+
+void FontAtlasCache::purgeAll() {
+    for (auto& kv : _atlases) kv.second->release();
+    _atlases.clear();
+    _reported.clear();
+}
+
+size_t FontAtlasCache::pageCount() const {
+    size_t n = 0;
+    for (auto& kv : _atlases) n += kv.second->getPageCount();
+    return n;
+}
+
+}  // namespace eng
