@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Builds every sound of the kit (MP3) from assets-src/sounds/sounds.txt.
+"""Builds every sound of the kit (MP3) from the lists assets-src/sounds/*.txt
+(sounds.txt for the shell and the first games, one list per later game).
 
 Each entry is rendered to float samples (FluidSynth for note lists, flite
 for speech, numpy for synthesised effects), shaped (soft attack, clean
@@ -28,10 +29,10 @@ warnings.filterwarnings("ignore", category=wavfile.WavFileWarning)
 
 # ---------------------------------------------------------------- table
 class Entry:
-    def __init__(self, line, lineno):
+    def __init__(self, line, lineno, where="sounds.txt"):
         parts = [p.strip() for p in line.split("|")]
         if len(parts) != 4:
-            raise SystemExit(f"sounds.txt:{lineno}: need 4 fields: {line}")
+            raise SystemExit(f"{where}:{lineno}: need 4 fields: {line}")
         self.out, self.kind, self.source, opts = parts
         self.line = line
         self.flags, self.params = set(), {}
@@ -45,15 +46,32 @@ class Entry:
         self.stereo = "stereo" in self.flags
         self.lufs = self.params.pop("lufs", -16.0)
         if self.kind not in ("music", "speech", "synth"):
-            raise SystemExit(f"sounds.txt:{lineno}: unknown kind {self.kind}")
+            raise SystemExit(f"{where}:{lineno}: unknown kind {self.kind}")
 
 
 def read_table(path):
     entries = []
+    where = os.path.basename(path)
     for n, raw in enumerate(open(path, encoding="utf-8"), 1):
         line = raw.strip()
         if line and not line.startswith("#"):
-            entries.append(Entry(line, n))
+            entries.append(Entry(line, n, where))
+    return entries
+
+
+def read_tables(root):
+    """Every list in assets-src/sounds/, in name order; an output named twice
+    is an error naming both lists."""
+    folder = os.path.join(root, "assets-src/sounds")
+    entries, seen = [], {}
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".txt"):
+            continue
+        for e in read_table(os.path.join(folder, name)):
+            if e.out in seen:
+                raise SystemExit(f"sounds: {e.out} is listed in {seen[e.out]} and {name}")
+            seen[e.out] = name
+            entries.append(e)
     return entries
 
 
@@ -417,6 +435,35 @@ SYNTHS = {"pop": syn_pop, "whoop": syn_whoop, "clap": syn_clap,
           "brush": syn_brush}
 
 
+def load_synth_plugins():
+    """A game's own generators live in synths/*.py, each with a SYNTHS dict,
+    so adding a game's sounds touches its own files only. They reach the
+    shared shaping helpers (env_adsr, glide, bandpass, SR...) as
+    `import soundkit`."""
+    import importlib.util
+    sys.modules.setdefault("soundkit", sys.modules[__name__])
+    folder = os.path.join(HERE, "synths")
+    if not os.path.isdir(folder):
+        return []
+    files = []
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".py"):
+            continue
+        path = os.path.join(folder, name)
+        spec = importlib.util.spec_from_file_location("synth_" + name[:-3], path)
+        mod = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(mod)
+        for key, fn in mod.SYNTHS.items():
+            if key in SYNTHS:
+                raise SystemExit(f"sounds: synth {key} defined twice ({name})")
+            SYNTHS[key] = fn
+        files.append(path)
+    return files
+
+
+SYNTH_PLUGIN_FILES = load_synth_plugins()
+
+
 def render_synth(entry, root, tmp):
     if entry.source not in SYNTHS:
         raise SystemExit(f"sounds: unknown synth {entry.source}")
@@ -539,7 +586,7 @@ def build_one(entry, root, out_dir):
 
 def signature(entry, root):
     h = hashlib.sha256(entry.line.encode())
-    files = [os.path.join(HERE, "build_sounds.py")]
+    files = [os.path.join(HERE, "build_sounds.py")] + SYNTH_PLUGIN_FILES
     if entry.kind == "music":
         files.append(os.path.join(root, "assets-src/sounds/notes",
                                   entry.source))
@@ -562,7 +609,7 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     os.makedirs(stamp_dir, exist_ok=True)
     todo = []
-    for e in read_table(os.path.join(root, "assets-src/sounds/sounds.txt")):
+    for e in read_tables(root):
         sig = signature(e, root)
         stamp = os.path.join(stamp_dir, e.out + ".sig")
         out = os.path.join(out_dir, e.out)

@@ -8,7 +8,7 @@ import os, re, subprocess, sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from build_sounds import read_table  # noqa: E402
+from build_sounds import read_tables  # noqa: E402
 
 
 def decode(path):
@@ -29,7 +29,7 @@ def loudness(path):
 
 def main():
     root = sys.argv[1]
-    entries = read_table(os.path.join(root, "assets-src/sounds/sounds.txt"))
+    entries = read_tables(root)
     print(f"{'file':34} {'kind':6} {'dur s':>6} {'LUFS':>6} {'dBTP':>6} "
           f"{'target':>6}  loop jump (x typical step)")
     bad = 0
