@@ -151,9 +151,10 @@ struct Harness::Impl {
             d->updateFrame(kFrame);
             auto t1 = Clock::now();
             d->drawFrame();
-            // The GL queue is asynchronous; without this the draw figure would leave out the
-            // rasterising it started.
-            if (opt.stats) glFinish();
+            // Every frame counted is drawn: without a finish the off-screen driver keeps queueing
+            // frames it never rasterises (memory grows without end), and the draw figure would
+            // leave out the rasterising it started.
+            glFinish();
             auto t2 = Clock::now();
             if (opt.stats) {
                 double u = msBetween(t0, t1) + pendingInputMs, dr = msBetween(t1, t2);
