@@ -50,26 +50,148 @@ bool isKnownScene(const std::string& name) {
     return eng::SceneRegistry::instance().has(name);
 }
 
+namespace {
+// The window size: the device screen asked for (or, without --screen, 90% of the desktop's
+// height with the device's aspect), shrunk to fit 90% of the desktop.
+void fitWindow(int& w, int& h, bool screenSet) {
+    SDL_DisplayMode dm;
+    if (SDL_GetDesktopDisplayMode(0, &dm) != 0 || dm.h <= 0) return;
+    int maxH = dm.h * 9 / 10, maxW = dm.w * 9 / 10;
+    if (!screenSet) {
+        h = maxH;
+        w = h * 640 / 1136;
+    }
+    if (h > maxH || w > maxW) {
+        double k = std::min(double(maxH) / h, double(maxW) / w);
+        w = int(w * k);
+        h = int(h * k);
+    }
+}
+
+// The host's two outward calls open its dialogs; a yes to the back dialog presses back.
+void setUpBridge(HostDialog& dialog, bool& quit) {
+    dialog.setOnAnswer([&quit](HostDialog::Kind kind, bool yes) {
+        if (!yes) return;
+        if (kind == HostDialog::Kind::Back)
+            pressBackKey();
+        else
+            quit = true;
+    });
+    eng::HostBridge::registerStaticMethod("ToyPhoneHost", "OpenKeyBackDialog", "()V",
+                                          [&dialog] { dialog.open(HostDialog::Kind::Back); });
+    eng::HostBridge::registerStaticMethod("ToyPhoneHost", "showExitDialog", "()V",
+                                          [&dialog] { dialog.open(HostDialog::Kind::Exit); });
+}
+
+// SDL events as the phone's: the mouse and the touchscreen as touches, Escape/Backspace as the
+// back key (closing an open dialog), minimise/focus as background/foreground.
+class EventTranslator {
+public:
+    EventTranslator(eng::SdlGLView* view, eng::Application* app, HostDialog& dialog, bool& quit)
+        : _view(view), _app(app), _dialog(dialog), _quit(quit) {}
+    bool inBackground() const { return _background; }
+
+    void handle(const SDL_Event& e) {
+        auto& disp = eng::EventDispatcher::instance();
+        switch (e.type) {
+            case SDL_QUIT: _quit = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                _mouse = eng::Touch();
+                _mouse.setTouchInfo(0, float(e.button.x), float(e.button.y));
+                _mouseDown = true;
+                disp.dispatchTouchBegan(&_mouse);
+                break;
+            case SDL_MOUSEMOTION:
+                if (!_mouseDown || e.motion.which == SDL_TOUCH_MOUSEID) break;
+                _mouse.setTouchInfo(0, float(e.motion.x), float(e.motion.y));
+                disp.dispatchTouchMoved(&_mouse);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (!_mouseDown || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                _mouseDown = false;
+                _mouse.setTouchInfo(0, float(e.button.x), float(e.button.y));
+                disp.dispatchTouchEnded(&_mouse);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: finger(e); break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                SDL_Keycode k = e.key.keysym.sym;
+                bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
+                if (!back || e.key.repeat) break;
+                if (_dialog.isOpen()) {
+                    if (e.type == SDL_KEYUP) _dialog.close();
+                    break;
+                }
+                disp.dispatchKey(eng::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_WINDOWEVENT: window(e); break;
+            default: break;
+        }
+    }
+
+private:
+    void finger(const SDL_Event& e) {
+        auto& disp = eng::EventDispatcher::instance();
+        eng::Size fs = _view->getFrameSize();
+        float x = e.tfinger.x * fs.width, y = e.tfinger.y * fs.height;
+        int id = 1 + int(e.tfinger.fingerId & 0xffff);
+        if (e.type == SDL_FINGERDOWN) {
+            _fingers[e.tfinger.fingerId] = eng::Touch();
+            _fingers[e.tfinger.fingerId].setTouchInfo(id, x, y);
+            disp.dispatchTouchBegan(&_fingers[e.tfinger.fingerId]);
+        } else if (_fingers.count(e.tfinger.fingerId)) {
+            eng::Touch& t = _fingers[e.tfinger.fingerId];
+            t.setTouchInfo(id, x, y);
+            if (e.type == SDL_FINGERMOTION) {
+                disp.dispatchTouchMoved(&t);
+            } else {
+                disp.dispatchTouchEnded(&t);
+                _fingers.erase(e.tfinger.fingerId);
+            }
+        }
+    }
+    void window(const SDL_Event& e) {
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (!_background) {
+                _background = true;
+                _app->applicationDidEnterBackground();
+            }
+        }
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            if (_background) {
+                _background = false;
+                _app->applicationWillEnterForeground();
+            }
+        }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int dw, dh;
+            SDL_GL_GetDrawableSize(_view->getWindow(), &dw, &dh);
+            _view->resize(dw, dh);
+        }
+    }
+
+    eng::SdlGLView* _view;
+    eng::Application* _app;
+    HostDialog& _dialog;
+    bool& _quit;
+    std::map<SDL_FingerID, eng::Touch> _fingers;
+    eng::Touch _mouse;
+    bool _mouseDown = false;
+    bool _background = false;
+};
+}  // namespace
+
 int runDesktop(const HarnessOptions& opt, bool screenSet) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "toyphone: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
     int w = opt.screenWidth, h = opt.screenHeight;
-    SDL_DisplayMode dm;
-    if (SDL_GetDesktopDisplayMode(0, &dm) == 0 && dm.h > 0) {
-        // Fit the desktop: 90% of its height with the device's aspect.
-        int maxH = dm.h * 9 / 10, maxW = dm.w * 9 / 10;
-        if (!screenSet) {
-            h = maxH;
-            w = h * 640 / 1136;
-        }
-        if (h > maxH || w > maxW) {
-            double k = std::min(double(maxH) / h, double(maxW) / w);
-            w = int(w * k);
-            h = int(h * k);
-        }
-    }
+    fitWindow(w, h, screenSet);
     eng::Random::seed(opt.seed);
     eng::FileUtils::instance().setAssetRoot(opt.assetRoot);
     std::string err;
@@ -87,121 +209,25 @@ int runDesktop(const HarnessOptions& opt, bool screenSet) {
 
     bool quit = false;
     HostDialog dialog;
-    eng::Application* app = nullptr;
-    dialog.setOnAnswer([&](HostDialog::Kind kind, bool yes) {
-        if (!yes) return;
-        if (kind == HostDialog::Kind::Back) {
-            eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, true);
-            eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, false);
-        } else {
-            quit = true;
-        }
-    });
-    eng::HostBridge::registerStaticMethod("ToyPhoneHost", "OpenKeyBackDialog", "()V",
-                                          [&] { dialog.open(HostDialog::Kind::Back); });
-    eng::HostBridge::registerStaticMethod("ToyPhoneHost", "showExitDialog", "()V",
-                                          [&] { dialog.open(HostDialog::Kind::Exit); });
+    setUpBridge(dialog, quit);
     registerGameScenes();
-    app = onLibraryLoaded();
+    eng::Application* app = onLibraryLoaded();
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
     if (!opt.startScene.empty())
         if (eng::Scene* s = eng::SceneRegistry::instance().create(opt.startScene))
             eng::Director::getInstance()->replaceScene(s);
 
-    std::map<SDL_FingerID, eng::Touch> fingers;
-    eng::Touch mouse;
-    bool mouseDown = false, background = false;
+    EventTranslator events(view, app, dialog, quit);
     Uint64 last = SDL_GetPerformanceCounter();
-    auto goBackground = [&] {
-        if (!background) {
-            background = true;
-            app->applicationDidEnterBackground();
-        }
-    };
-    auto goForeground = [&] {
-        if (background) {
-            background = false;
-            app->applicationWillEnterForeground();
-        }
-    };
     while (!quit) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            auto& disp = eng::EventDispatcher::instance();
-            switch (e.type) {
-                case SDL_QUIT: quit = true; break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    mouse = eng::Touch();
-                    mouse.setTouchInfo(0, float(e.button.x), float(e.button.y));
-                    mouseDown = true;
-                    disp.dispatchTouchBegan(&mouse);
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (!mouseDown || e.motion.which == SDL_TOUCH_MOUSEID) break;
-                    mouse.setTouchInfo(0, float(e.motion.x), float(e.motion.y));
-                    disp.dispatchTouchMoved(&mouse);
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (!mouseDown || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    mouseDown = false;
-                    mouse.setTouchInfo(0, float(e.button.x), float(e.button.y));
-                    disp.dispatchTouchEnded(&mouse);
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    eng::Size fs = view->getFrameSize();
-                    float x = e.tfinger.x * fs.width, y = e.tfinger.y * fs.height;
-                    int id = 1 + int(e.tfinger.fingerId & 0xffff);
-                    if (e.type == SDL_FINGERDOWN) {
-                        fingers[e.tfinger.fingerId] = eng::Touch();
-                        fingers[e.tfinger.fingerId].setTouchInfo(id, x, y);
-                        disp.dispatchTouchBegan(&fingers[e.tfinger.fingerId]);
-                    } else if (fingers.count(e.tfinger.fingerId)) {
-                        eng::Touch& t = fingers[e.tfinger.fingerId];
-                        t.setTouchInfo(id, x, y);
-                        if (e.type == SDL_FINGERMOTION) {
-                            disp.dispatchTouchMoved(&t);
-                        } else {
-                            disp.dispatchTouchEnded(&t);
-                            fingers.erase(e.tfinger.fingerId);
-                        }
-                    }
-                    break;
-                }
-                case SDL_KEYDOWN:
-                case SDL_KEYUP: {
-                    SDL_Keycode k = e.key.keysym.sym;
-                    bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
-                    if (!back || e.key.repeat) break;
-                    if (dialog.isOpen()) {
-                        if (e.type == SDL_KEYUP) dialog.close();
-                        break;
-                    }
-                    disp.dispatchKey(eng::KeyCode::KEY_BACK, e.type == SDL_KEYDOWN);
-                    break;
-                }
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                        goBackground();
-                    if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                        goForeground();
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        int dw, dh;
-                        SDL_GL_GetDrawableSize(view->getWindow(), &dw, &dh);
-                        view->resize(dw, dh);
-                    }
-                    break;
-                default: break;
-            }
-        }
+        while (SDL_PollEvent(&e)) events.handle(e);
         Uint64 nowC = SDL_GetPerformanceCounter();
         double dt = double(nowC - last) / double(SDL_GetPerformanceFrequency());
         last = nowC;
         if (dt > 0.1) dt = 0.1;  // a stall (debugger, suspend) must not jump the game ahead
-        if (background) {
+        if (events.inBackground()) {
             SDL_Delay(50);
             continue;
         }

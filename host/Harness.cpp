@@ -314,23 +314,199 @@ bool parseInt(const std::string& s, long& out) {
 }
 }  // namespace
 
+namespace {
+// One script command: its name, how many arguments it takes, the message for a wrong line, and
+// what it does. A handler returns false for a wrong line: with `why` empty the usage is reported.
+struct ScriptCommand {
+    const char* name;
+    size_t argc;
+    const char* usage;
+    bool (*run)(Harness::Impl& m, const std::vector<std::string>& args, std::string& why);
+};
+
+bool parseFloats(const std::vector<std::string>& args, std::vector<float>& f) {
+    f.resize(args.size());
+    for (size_t i = 0; i < args.size(); ++i)
+        if (!parseFloat(args[i], f[i])) return false;
+    return true;
+}
+
+using Args = std::vector<std::string>;
+
+bool cmdWait(Harness::Impl& m, const Args& a, std::string&) {
+    std::vector<float> f;
+    if (!parseFloats(a, f) || f[0] < 0) return false;
+    m.self->frames(int(std::lround(double(f[0]) * 60.0)));
+    return true;
+}
+bool cmdFrames(Harness::Impl& m, const Args& a, std::string&) {
+    long n;
+    if (!parseInt(a[0], n) || n < 0) return false;
+    m.self->frames(int(n));
+    return true;
+}
+bool cmdTap(Harness::Impl& m, const Args& a, std::string&) {
+    std::vector<float> f;
+    if (!parseFloats(a, f)) return false;
+    m.self->touchDown(f[0], f[1]);
+    m.self->frames(1);
+    m.self->touchUp(f[0], f[1]);
+    return true;
+}
+template <void (Harness::*touch)(float, float)>
+bool cmdTouch(Harness::Impl& m, const Args& a, std::string&) {
+    std::vector<float> f;
+    if (!parseFloats(a, f)) return false;
+    (m.self->*touch)(f[0], f[1]);
+    return true;
+}
+bool cmdDrag(Harness::Impl& m, const Args& a, std::string&) {
+    std::vector<float> f;
+    if (!parseFloats(a, f) || f[4] < 0) return false;
+    int n = std::max(1, int(std::lround(double(f[4]) * 60.0)));
+    m.self->touchDown(f[0], f[1]);
+    for (int i = 1; i <= n; ++i) {
+        float k = float(i) / float(n);
+        m.self->touchMove(f[0] + (f[2] - f[0]) * k, f[1] + (f[3] - f[1]) * k);
+        m.self->frames(1);
+    }
+    m.self->touchUp(f[2], f[3]);
+    return true;
+}
+bool cmdKey(Harness::Impl& m, const Args& a, std::string&) {
+    if (a[0] != "back") return false;
+    if (m.dialog.isOpen()) {
+        // The back key closes an open host dialog, like a phone's.
+        m.dialog.close();
+    } else {
+        m.input([] { pressBackKey(); });
+    }
+    return true;
+}
+bool cmdBackground(Harness::Impl& m, const Args&, std::string&) {
+    if (!m.inBackground) {
+        m.inBackground = true;
+        if (m.app) m.app->applicationDidEnterBackground();
+    }
+    return true;
+}
+bool cmdForeground(Harness::Impl& m, const Args&, std::string&) {
+    if (m.inBackground) {
+        m.inBackground = false;
+        if (m.app) m.app->applicationWillEnterForeground();
+    }
+    return true;
+}
+bool cmdGame(Harness::Impl&, const Args& a, std::string& why) {
+    long n;
+    if (!parseInt(a[0], n)) return false;
+    if (!openGameByNumber(int(n))) {
+        why = "no game " + a[0] + " in this build";
+        return false;
+    }
+    return true;
+}
+bool cmdScene(Harness::Impl&, const Args& a, std::string& why) {
+    eng::Scene* s = eng::SceneRegistry::instance().create(a[0]);
+    if (!s) {
+        why = "unknown scene " + a[0];
+        return false;
+    }
+    eng::Director::getInstance()->replaceScene(s);
+    return true;
+}
+bool cmdClock(Harness::Impl&, const Args& a, std::string&) {
+    int hh = -1, mm = -1;
+    char c1 = 0;
+    if (std::sscanf(a[0].c_str(), "%d%c", &hh, &c1) != 2 || c1 != ':' ||
+        std::sscanf(a[0].c_str(), "%d:%d", &hh, &mm) != 2 || hh < 0 || hh > 23 || mm < 0 || mm > 59)
+        return false;
+    eng::LocalClock::pin(hh, mm);
+    return true;
+}
+bool cmdDialog(Harness::Impl& m, const Args& a, std::string& why) {
+    if (a[0] != "yes" && a[0] != "no") return false;
+    if (!m.dialog.isOpen()) {
+        why = "no host dialog is open";
+        return false;
+    }
+    HostDialog::Kind kind = m.dialog.kind();
+    m.dialog.close();
+    if (a[0] == "yes") {
+        if (kind == HostDialog::Kind::Back) {
+            pressBackKey();
+        } else {
+            m.emit("host", "exit");
+            m.exitRequested = true;
+        }
+    }
+    return true;
+}
+// The figures since the previous `stats` line (or the start), for per-scene measuring.
+bool cmdStats(Harness::Impl& m, const Args&, std::string& why) {
+    if (!m.opt.stats) {
+        why = "stats needs the --stats option";
+        return false;
+    }
+    char mem[96];
+    std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f", rssMb(), rssPeakMb());
+    m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs) + mem);
+    m.windowUpdateMs.clear();
+    m.windowDrawMs.clear();
+    return true;
+}
+bool cmdDump(Harness::Impl& m, const Args&, std::string&) {
+    eng::Scene* s = eng::Director::getInstance()->getRunningScene();
+    if (auto* t = dynamic_cast<eng::TransitionFade*>(s)) s = t->getInScene();
+    if (s) dumpNode(m, s, 0);
+    return true;
+}
+bool cmdShot(Harness::Impl& m, const Args& a, std::string& why) {
+    if (!m.saveShot(a[0])) {
+        why = "cannot write " + a[0];
+        return false;
+    }
+    return true;
+}
+
+// `echo` is not here: it takes the rest of the line verbatim, '#' included.
+const ScriptCommand kCommands[] = {
+    {"wait", 1, "wait needs a time in seconds, e.g. wait 1.5", cmdWait},
+    {"frames", 1, "frames needs a whole number of frames", cmdFrames},
+    {"tap", 2, "tap needs X Y", cmdTap},
+    {"down", 2, "down needs X Y", cmdTouch<&Harness::touchDown>},
+    {"move", 2, "move needs X Y", cmdTouch<&Harness::touchMove>},
+    {"up", 2, "up needs X Y", cmdTouch<&Harness::touchUp>},
+    {"drag", 5, "drag needs X1 Y1 X2 Y2 SECONDS", cmdDrag},
+    {"key", 1, "key needs: back", cmdKey},
+    {"background", 0, "background takes no arguments", cmdBackground},
+    {"foreground", 0, "foreground takes no arguments", cmdForeground},
+    {"game", 1, "game needs a game number 1..23", cmdGame},
+    {"scene", 1, "scene needs a class name", cmdScene},
+    {"clock", 1, "clock needs HH:MM (00:00 to 23:59)", cmdClock},
+    {"dialog", 1, "dialog needs yes or no", cmdDialog},
+    {"stats", 0, "stats takes no arguments", cmdStats},
+    {"dump", 0, "dump takes no arguments", cmdDump},
+    {"shot", 1, "shot needs a file name", cmdShot},
+};
+}  // namespace
+
 bool Harness::runLine(const std::string& rawLine, int lineNumber, std::string* error) {
-    Impl& m = *_impl;
     auto fail = [&](const std::string& what) {
         if (error) *error = "line " + std::to_string(lineNumber) + ": " + what;
         return false;
     };
     std::string line = rawLine;
-    size_t hash = line.find('#');
     std::string cmd;
     std::istringstream in(line);
     in >> cmd;
     if (cmd == "echo") {
         size_t p = line.find("echo") + 4;
         while (p < line.size() && line[p] == ' ') ++p;
-        m.emit("echo", line.substr(p));
+        _impl->emit("echo", line.substr(p));
         return true;
     }
+    size_t hash = line.find('#');
     if (hash != std::string::npos) {
         line = line.substr(0, hash);
         in = std::istringstream(line);
@@ -340,115 +516,14 @@ bool Harness::runLine(const std::string& rawLine, int lineNumber, std::string* e
     if (cmd.empty()) return true;
     std::vector<std::string> args;
     for (std::string a; in >> a;) args.push_back(a);
-    auto need = [&](size_t n) { return args.size() == n; };
-    std::vector<float> f(args.size());
-    auto floats = [&]() {
-        for (size_t i = 0; i < args.size(); ++i)
-            if (!parseFloat(args[i], f[i])) return false;
-        return true;
-    };
 
-    if (cmd == "wait") {
-        if (!need(1) || !floats() || f[0] < 0) return fail("wait needs a time in seconds, e.g. wait 1.5");
-        frames(int(std::lround(double(f[0]) * 60.0)));
-    } else if (cmd == "frames") {
-        long n;
-        if (!need(1) || !parseInt(args[0], n) || n < 0) return fail("frames needs a whole number of frames");
-        frames(int(n));
-    } else if (cmd == "tap") {
-        if (!need(2) || !floats()) return fail("tap needs X Y");
-        touchDown(f[0], f[1]);
-        frames(1);
-        touchUp(f[0], f[1]);
-    } else if (cmd == "down" || cmd == "move" || cmd == "up") {
-        if (!need(2) || !floats()) return fail(cmd + " needs X Y");
-        if (cmd == "down") touchDown(f[0], f[1]);
-        if (cmd == "move") touchMove(f[0], f[1]);
-        if (cmd == "up") touchUp(f[0], f[1]);
-    } else if (cmd == "drag") {
-        if (!need(5) || !floats() || f[4] < 0) return fail("drag needs X1 Y1 X2 Y2 SECONDS");
-        int n = std::max(1, int(std::lround(double(f[4]) * 60.0)));
-        touchDown(f[0], f[1]);
-        for (int i = 1; i <= n; ++i) {
-            float k = float(i) / float(n);
-            touchMove(f[0] + (f[2] - f[0]) * k, f[1] + (f[3] - f[1]) * k);
-            frames(1);
-        }
-        touchUp(f[2], f[3]);
-    } else if (cmd == "key") {
-        if (!need(1) || args[0] != "back") return fail("key needs: back");
-        if (m.dialog.isOpen()) {
-            // The back key closes an open host dialog, like a phone's.
-            m.dialog.close();
-        } else {
-            m.input([] {
-                eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, true);
-                eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, false);
-            });
-        }
-    } else if (cmd == "background") {
-        if (!need(0)) return fail("background takes no arguments");
-        if (!m.inBackground) {
-            m.inBackground = true;
-            if (m.app) m.app->applicationDidEnterBackground();
-        }
-    } else if (cmd == "foreground") {
-        if (!need(0)) return fail("foreground takes no arguments");
-        if (m.inBackground) {
-            m.inBackground = false;
-            if (m.app) m.app->applicationWillEnterForeground();
-        }
-    } else if (cmd == "game") {
-        long n;
-        if (!need(1) || !parseInt(args[0], n)) return fail("game needs a game number 1..23");
-        if (!openGameByNumber(int(n))) return fail("no game " + args[0] + " in this build");
-    } else if (cmd == "scene") {
-        if (!need(1)) return fail("scene needs a class name");
-        eng::Scene* s = eng::SceneRegistry::instance().create(args[0]);
-        if (!s) return fail("unknown scene " + args[0]);
-        eng::Director::getInstance()->replaceScene(s);
-    } else if (cmd == "clock") {
-        int hh = -1, mm = -1;
-        char c1 = 0;
-        if (!need(1) || std::sscanf(args[0].c_str(), "%d%c", &hh, &c1) != 2 || c1 != ':' ||
-            std::sscanf(args[0].c_str(), "%d:%d", &hh, &mm) != 2 || hh < 0 || hh > 23 || mm < 0 || mm > 59)
-            return fail("clock needs HH:MM (00:00 to 23:59)");
-        eng::LocalClock::pin(hh, mm);
-    } else if (cmd == "dialog") {
-        if (!need(1) || (args[0] != "yes" && args[0] != "no")) return fail("dialog needs yes or no");
-        if (!m.dialog.isOpen()) return fail("no host dialog is open");
-        HostDialog::Kind kind = m.dialog.kind();
-        m.dialog.close();
-        if (args[0] == "yes") {
-            if (kind == HostDialog::Kind::Back) {
-                eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, true);
-                eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, false);
-            } else {
-                m.emit("host", "exit");
-                m.exitRequested = true;
-            }
-        }
-    } else if (cmd == "stats") {
-        // The figures since the previous `stats` line (or the start), for per-scene measuring.
-        if (!need(0)) return fail("stats takes no arguments");
-        if (!m.opt.stats) return fail("stats needs the --stats option");
-        char mem[96];
-        std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f", rssMb(), rssPeakMb());
-        m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs) + mem);
-        m.windowUpdateMs.clear();
-        m.windowDrawMs.clear();
-    } else if (cmd == "dump") {
-        if (!need(0)) return fail("dump takes no arguments");
-        eng::Scene* s = eng::Director::getInstance()->getRunningScene();
-        if (auto* t = dynamic_cast<eng::TransitionFade*>(s)) s = t->getInScene();
-        if (s) dumpNode(m, s, 0);
-    } else if (cmd == "shot") {
-        if (!need(1)) return fail("shot needs a file name");
-        if (!m.saveShot(args[0])) return fail("cannot write " + args[0]);
-    } else {
-        return fail("unknown command \"" + cmd + "\"");
+    for (const ScriptCommand& c : kCommands) {
+        if (cmd != c.name) continue;
+        std::string why;
+        if (args.size() == c.argc && c.run(*_impl, args, why)) return true;
+        return fail(why.empty() ? c.usage : why);
     }
-    return true;
+    return fail("unknown command \"" + cmd + "\"");
 }
 
 int Harness::runScript(std::istream& in) {

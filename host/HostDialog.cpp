@@ -15,6 +15,11 @@
 
 namespace host {
 
+void pressBackKey() {
+    eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, true);
+    eng::EventDispatcher::instance().dispatchKey(eng::KeyCode::KEY_BACK, false);
+}
+
 namespace {
 // A rounded rectangle with a darker rim, drawn in code so the dialog needs no asset.
 eng::Sprite* roundedBox(int w, int h, int radius, eng::Color3B fill, eng::Color3B rim, int rimWidth) {

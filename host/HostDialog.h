@@ -38,4 +38,7 @@ private:
     Answer _onAnswer;
 };
 
+// The phone's back key pressed and released, as the host delivers it.
+void pressBackKey();
+
 }  // namespace host
