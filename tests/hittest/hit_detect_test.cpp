@@ -9,7 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "shell/ShellTest.h"
+#include "support/ShellTest.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/core/Trace.h"
-#include "shell/ShellTest.h"
+#include "support/ShellTest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/ScrollView.h"
-#include "shell/ShellTest.h"
+#include "support/ShellTest.h"
 
 namespace {
 

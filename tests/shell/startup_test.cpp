@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "Classes/AppDelegate.h"
-#include "shell/ShellTest.h"
+#include "support/ShellTest.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The status bar: clock text from the local time, and the battery's 17 s cycle.
-#include "shell/ShellTest.h"
+#include "support/ShellTest.h"
 
 namespace {
 

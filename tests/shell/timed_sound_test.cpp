@@ -4,7 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "shell/ShellTest.h"
+#include "support/ShellTest.h"
 
 namespace {
 

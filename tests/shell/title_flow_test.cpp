@@ -1,7 +1,7 @@
 // Title screen, loading screen and the way to the picker and back.
 #include "Classes/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
-#include "shell/ShellTest.h"
+#include "support/ShellTest.h"
 
 namespace {
 

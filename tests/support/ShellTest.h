@@ -1,4 +1,4 @@
-// Fixture for the shell's tests: a fresh process state and an in-process headless harness,
+// Fixture for every harness test: a fresh process state and an in-process headless harness,
 // plus helpers to find output lines ("T KIND DETAIL") and their times.
 #pragma once
 #include <gtest/gtest.h>

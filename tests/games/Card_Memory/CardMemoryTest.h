@@ -8,8 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/ShellTest.h"
-#include "support/DumpNode.h"
+#include "support/GameSceneTest.h"
 
 using MemNode = DumpNode;
 
@@ -22,39 +21,14 @@ struct MemCard {
     bool hasShadow = false;
 };
 
-class MemoryTest : public ShellTest {
+class CardMemoryTest : public GameSceneTest {
 protected:
+    // The exact frame length: these tests step to frame times built from it.
     static constexpr double kFrame = 1.0 / 60;
     static constexpr float kCardHeight = 260;
 
-    // Opens the game on a fresh harness and runs its first frame (the scene starts running
-    // then); `opened` is the time the scene was created.
-    void open(unsigned long long seed = 1) {
-        startFresh(seed);
-        opened = harness->time();
-        run("scene Card_Memory");
-        harness->frames(1);
-    }
-    double now() const { return harness->time(); }
-    void waitUntil(double t) {
-        while (harness->time() < t - 1e-9) harness->frames(1);
-    }
-    void wait(double seconds) { waitUntil(now() + seconds); }
-
-    std::vector<MemNode> nodes() { return parseDumpLines(dump()); }
-    // The first node named `name`.
-    MemNode node(const std::string& name) {
-        for (const MemNode& n : nodes())
-            if (n.name == name) return n;
-        ADD_FAILURE() << name << " not found";
-        return {};
-    }
-    std::vector<MemNode> named(const std::string& name) {
-        std::vector<MemNode> r;
-        for (const MemNode& n : nodes())
-            if (n.name == name) r.push_back(n);
-        return r;
-    }
+    using GameSceneTest::open;
+    void open(unsigned long long seed = 1) { open("Card_Memory", seed); }
 
     // The cards of the deal in creation order (card 1 first): the card backs on the layer.
     std::vector<MemCard> cards() {
@@ -86,12 +60,6 @@ protected:
         return {};
     }
 
-    void tap(float x, float y) {
-        harness->touchDown(x, y);
-        harness->frames(1);
-        harness->touchUp(x, y);
-        harness->frames(1);
-    }
     // Taps the middle of the card's picture (the card hangs from its anchor at 0.8 height).
     void tapCard(const MemCard& c) {
         const float scale = std::abs(c.node.scaleY);
@@ -123,5 +91,4 @@ protected:
         return first("audio effect play \"right_answer.mp3\"", now() - 0.9);
     }
 
-    double opened = 0;
 };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calling/PhonePlayTest.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ struct Bubble {
     DumpNode panel, picture, avatar;
 };
 
-class Chat : public PhonePlayTest {
+class Chat : public GameSceneTest {
 protected:
     void SetUp() override {
-        PhonePlayTest::SetUp();
+        GameSceneTest::SetUp();
         open("Chatting");
     }
     void sticker(int k) { tap(narrowX(k), narrowY(k)); }

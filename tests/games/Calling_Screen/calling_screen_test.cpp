@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calling/PhonePlayTest.h"
+#include "support/GameSceneTest.h"
 #include "engine/core/Director.h"
 #include "engine/scene/TransitionFade.h"
 
@@ -35,7 +35,7 @@ constexpr unsigned long long kMessageSeed = 5;
 constexpr unsigned long long kCallSeed = 1;
 constexpr double kFirstEvent = 5.4;
 
-class CallingScreen : public PhonePlayTest {
+class CallingScreen : public GameSceneTest {
 protected:
     void press(const Point& p) { tap(p.x, p.y); }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Classes/DrawingView.h"
-#include "calling/PhonePlayTest.h"
+#include "support/GameSceneTest.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 
@@ -23,10 +23,10 @@ struct Rgba {
     int r, g, b, a;
 };
 
-class Drawing : public PhonePlayTest {
+class Drawing : public GameSceneTest {
 protected:
     void SetUp() override {
-        PhonePlayTest::SetUp();
+        GameSceneTest::SetUp();
         open("DrawingView");
     }
     void tapAt(const eng::Vec2& p) { tap(p.x, p.y); }

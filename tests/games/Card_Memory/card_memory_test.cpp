@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "memory/MemoryTest.h"
+#include "games/Card_Memory/CardMemoryTest.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ const DealRow kDeals[] = {
 constexpr double kPopIn = 0.28;
 const float kBack[2] = {82.77f, 1032.21f};
 
-class CardMemory : public MemoryTest {
+class CardMemory : public CardMemoryTest {
 protected:
     int styleOfBackground() {
         for (const MemNode& n : nodes())
