@@ -41,11 +41,13 @@ if [ ${#failed[@]} -gt 0 ]; then
   exit 1
 fi
 
-# One credits file for the whole kit, rewritten only when it changes.
+# One credits file for the whole kit, rewritten only when it changes; parts in
+# byte order of their names, whatever the locale.
 credits="$logs/CREDITS.md"
 {
   echo "# Toy Phone asset credits"
-  for f in "$root"/assets-src/CREDITS.*.md; do
+  for f in $(cd "$root/assets-src" && LC_ALL=C ls CREDITS.*.md); do
+    f="$root/assets-src/$f"
     [ -f "$f" ] || continue
     echo
     cat "$f"
