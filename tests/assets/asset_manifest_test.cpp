@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,6 +148,96 @@ TEST_F(AssetManifest, EveryFileLoads) {
         }
     }
     for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+// Asset names the code spells as string literals ("X.png", "X.mp3", "X.plist", "X.ttf", any
+// case), each with the file and line it stands on; printf-style patterns are kept as written.
+struct AssetLiteral {
+    std::string where;  // "Classes/Chatting.cpp:108"
+    std::string name;
+};
+
+std::vector<AssetLiteral> assetLiterals(const std::string& text, const std::string& file) {
+    static const std::regex charLiteral(R"('(?:[^'\\\n]|\\.)+')");
+    static const std::regex stringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re");
+    static const std::regex assetName(R"(.*\.(png|mp3|plist|ttf))", std::regex::icase);
+    std::vector<AssetLiteral> found;
+    std::istringstream in(text);
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        line = std::regex_replace(line, charLiteral, "' '");  // a '"' must not open a string
+        for (std::sregex_iterator it(line.begin(), line.end(), stringLiteral), end; it != end; ++it) {
+            std::string name = (*it)[1];
+            if (std::regex_match(name, assetName)) found.push_back({file + ":" + std::to_string(lineNo), name});
+        }
+    }
+    return found;
+}
+
+// True when `name` is listed; a pattern ("Dial_Effect_%d.png") is listed when one of the
+// manifest's expanded names fits it.
+bool isListed(const std::string& name, const std::vector<std::string>& listed) {
+    if (name.find('%') == std::string::npos) return std::find(listed.begin(), listed.end(), name) != listed.end();
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    static const std::regex number(R"(%0?\d*[diu])");
+    std::string pattern = std::regex_replace(name, special, "\\$&");
+    pattern = std::regex_replace(pattern, number, "[0-9]+");
+    pattern = std::regex_replace(pattern, std::regex("%s"), ".+");
+    const std::regex fits(pattern);
+    return std::any_of(listed.begin(), listed.end(), [&](const std::string& f) { return std::regex_match(f, fits); });
+}
+
+std::vector<std::string> unlisted(const std::vector<AssetLiteral>& literals, const std::vector<std::string>& listed) {
+    std::vector<std::string> r;
+    for (const AssetLiteral& l : literals)
+        if (!isListed(l.name, listed)) r.push_back(l.where + ": \"" + l.name + "\" is in no manifest");
+    return r;
+}
+
+TEST(AssetNamesInCode, CheckerFindsWhatIsNotListed) {
+    const std::vector<std::string> listed = {"Dial_Effect_1.png", "Dial_Effect_2.png", "Btn_tap.mp3",
+                                             "Chewy Bubble.ttf", "Title1_4.png"};
+    struct Case {
+        const char* code;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"play(\"Btn_tap.mp3\");", {}},
+        {"font = \"Chewy Bubble.ttf\";", {}},
+        {"numbered(\"Dial_Effect_%d.png\", n);", {}},
+        {"snprintf(b, n, \"Title%d_%d.png\", w, k);", {}},
+        {"// no asset here: \"Dial pad\"\nadd(\"Missing.png\");", {"G.cpp:2: \"Missing.png\" is in no manifest"}},
+        {"numbered(\"Dial_Wave_%d.png\", n);", {"G.cpp:1: \"Dial_Wave_%d.png\" is in no manifest"}},
+        {"load(\"FONT.TTF\"); c = '\"'; s = \"x\";", {"G.cpp:1: \"FONT.TTF\" is in no manifest"}},
+        {"a(\"Btn_tap.mp3\"); b(\"btn_tap.mp3\");", {"G.cpp:1: \"btn_tap.mp3\" is in no manifest"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(unlisted(assetLiterals(c.code, "G.cpp"), listed), c.expected) << c.code;
+}
+
+TEST(AssetNamesInCode, EveryNameTheGameUsesIsListed) {
+    const std::string root = TOYPHONE_SOURCE_DIR;
+    std::vector<std::string> sources;
+    if (DIR* d = opendir((root + "/Classes").c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (ext(n) == "cpp" || ext(n) == "h") sources.push_back(n);
+        }
+        closedir(d);
+    }
+    std::sort(sources.begin(), sources.end());
+    ASSERT_FALSE(sources.empty()) << "no sources in " << root << "/Classes";
+    const std::vector<std::string> listed = manifestFiles();
+    std::vector<AssetLiteral> literals;
+    for (const std::string& n : sources) {
+        std::ifstream in(root + "/Classes/" + n);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const AssetLiteral& l : assetLiterals(text.str(), "Classes/" + n)) literals.push_back(l);
+    }
+    // The scan must see the game's names, or the check below passes on nothing.
+    ASSERT_TRUE(std::any_of(literals.begin(), literals.end(), [](const AssetLiteral& l) { return l.name == "Btn_tap.mp3"; }));
+    for (const std::string& problem : unlisted(literals, listed)) ADD_FAILURE() << problem;
 }
 
 }  // namespace
