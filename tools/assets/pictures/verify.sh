@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks a picture group end to end: builds it from scratch twice and
 # compares the bytes, checks that a third run renders nothing, that every
-# PNG is RGBA, and that the group's manifest and its SVGs list the same files.
+# PNG is RGBA, and that the group's manifest and its SVGs list the same pictures.
 # Usage: tools/assets/pictures/verify.sh GROUP
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 GROUP" >&2; exit 2; }
@@ -42,7 +42,8 @@ for line in open(sys.argv[1], encoding="utf-8"):
     for combo in itertools.product(*rs):
         print(pat % combo if combo else pat)
 EOF
-  sort -u "$tmp/m" -o "$tmp/m"; names > "$tmp/n"
+  # A game's manifest also lists its sounds; only its pictures come from this group.
+  grep '\.png$' "$tmp/m" | sort -u > "$tmp/m.png"; mv "$tmp/m.png" "$tmp/m"; names > "$tmp/n"
   if cmp -s "$tmp/m" "$tmp/n"; then echo "manifest: $(wc -l < "$tmp/m") files, matches the sources"
   else echo "FAIL: manifest and sources differ (< manifest only, > sources only):"; diff "$tmp/m" "$tmp/n" | grep '^[<>]'; fail=1; fi
 else
