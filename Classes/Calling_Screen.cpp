@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Classes/Chatting.h"
+#include "Classes/GameKit.h"
 #include "Classes/GameRandom.h"
 #include "Classes/Pictures.h"
 #include "Classes/TimedSoundAction.h"
@@ -25,14 +26,6 @@ const eng::Color4B kDigitColour(197, 47, 119, 255);
 constexpr float kKeyGap = 50;
 constexpr float kRowGap = 14;
 
-eng::Vec2 middleOf(const eng::Node* node) {
-    const eng::Size& s = node->getContentSize();
-    return eng::Vec2(s.width / 2, s.height / 2);
-}
-
-eng::FiniteTimeAction* pulse(float scale, float seconds) {
-    return eng::Sequence::create({eng::ScaleTo::create(seconds, scale), eng::ScaleTo::create(seconds, 1.f)});
-}
 }  // namespace
 
 eng::Scene* Calling_Screen::createScene() { return eng::createLayerScene<Calling_Screen>(); }
@@ -90,7 +83,7 @@ void Calling_Screen::buildKeys() {
     auto addKey = [this](const std::string& file, const std::string& shadow, const eng::Vec2& pos, bool bottomRow) {
         eng::Sprite* key = Pictures::add(this, file, pos);
         key->setScale(0);
-        eng::Vec2 shadowPos = middleOf(key);
+        eng::Vec2 shadowPos = GameKit::centreOf(key);
         if (bottomRow) shadowPos.y -= 5;
         Pictures::add(key, shadow, shadowPos, -1);
         return key;
@@ -100,7 +93,7 @@ void Calling_Screen::buildKeys() {
         key->setTag(digit);
         eng::Label* label = eng::Label::createWithTTF(std::to_string(digit), "POETSENONE-REGULAR.TTF", 70);
         label->enableOutline(kKeyOutline, 4);
-        label->setPosition(middleOf(key) + eng::Vec2(0, 5));
+        label->setPosition(GameKit::centreOf(key) + eng::Vec2(0, 5));
         key->addChild(label, 0);
         Keys[digit] = key;
         Key_Label[digit] = label;
@@ -130,24 +123,24 @@ void Calling_Screen::buildPopUp() {
 
     Call_Header = Pictures::add(PopUp, "Call_Pop_Top.png", kCentre);
     Call_Header->setVisible(false);
-    Dial_Waves = Pictures::add(Call_Header, "Dial_Effect_1.png", middleOf(Call_Header) + eng::Vec2(0, 85));
+    Dial_Waves = Pictures::add(Call_Header, "Dial_Effect_1.png", GameKit::centreOf(Call_Header) + eng::Vec2(0, 85));
     Dial_Waves->setVisible(false);
 
     Pop_Panel = Pictures::add(PopUp, "Call_Pop_Bg2.png", kCentre);
     Pop_Frame = Pictures::add(PopUp, "Call_Pop_Frame.png", kCentre);
 
     Hang_Up = Pictures::add(PopUp, "Pop_Call_Cut.png", eng::Vec2(320, 473));
-    Pictures::add(Hang_Up, "Pop_Call_Cut_Shadow.png", middleOf(Hang_Up), -1);
+    GameKit::addCentred(Hang_Up, "Pop_Call_Cut_Shadow.png", -1);
     Hang_Up->setVisible(false);
 
     Answer = Pictures::add(PopUp, "Call_In_Pickup1.png", eng::Vec2(440, 473));
-    Answer_Inner = Pictures::add(Answer, "Call_In_Pickup2.png", middleOf(Answer));
-    Pictures::add(Answer, "Call_In_Pickup_shadow.png", middleOf(Answer), -1)->setFlippedX(true);
+    Answer_Inner = GameKit::addCentred(Answer, "Call_In_Pickup2.png");
+    GameKit::addCentred(Answer, "Call_In_Pickup_shadow.png", -1)->setFlippedX(true);
     Answer->setVisible(false);
 
     Decline = Pictures::add(PopUp, "Call_In_Cut1.png", eng::Vec2(200, 473));
-    Decline_Inner = Pictures::add(Decline, "Call_In_Cut2.png", middleOf(Decline));
-    Pictures::add(Decline, "Call_In_Pickup_shadow.png", middleOf(Decline), -1);
+    Decline_Inner = GameKit::addCentred(Decline, "Call_In_Cut2.png");
+    GameKit::addCentred(Decline, "Call_In_Pickup_shadow.png", -1);
     Decline->setVisible(false);
 
     Message = Pictures::add(PopUp, "Calling_Mess.png", kCentre);
@@ -160,7 +153,7 @@ void Calling_Screen::buildPopUp() {
 void Calling_Screen::popInKeys() {
     auto popIn = [](eng::Sprite* key, float delay, bool withSound) {
         key->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(delay), eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)),
+            {eng::DelayTime::create(delay), GameKit::popIn(),
              eng::RotateBy::create(0.12f, -15), eng::RotateBy::create(0.12f, 15)}));
         if (withSound)
             key->runAction(eng::Sequence::create({eng::DelayTime::create(delay), eng::Show::create(),
@@ -208,7 +201,7 @@ void Calling_Screen::startIncomingCall() {
                                eng::RotateBy::create(0.15f, 5), eng::RotateBy::create(0.15f, -5)})));
     Decline_Inner->runAction(eng::RepeatForever::create(eng::Sequence::create(
         {eng::DelayTime::create(0.15f), eng::ScaleTo::create(0.15f, 0.8f), eng::ScaleTo::create(0.15f, 1.f)})));
-    Sound_Id = eng::AudioEngine::playEffect("Incoming_Call_Ringtone.mp3", true, 1.f, 0.f, 1.f);
+    Sound_Id = GameKit::playEffect("Incoming_Call_Ringtone.mp3", true);
 }
 
 void Calling_Screen::startIncomingMessage() {
@@ -218,7 +211,7 @@ void Calling_Screen::startIncomingMessage() {
     for (eng::Sprite* hidden : {Answer, Decline, Hang_Up}) hidden->setVisible(false);
     Message->setVisible(true);
     Message->setScale(0);
-    eng::AudioEngine::playEffect("Incoming_Message.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Incoming_Message.mp3");
     Message->runAction(eng::Spawn::create({eng::RotateBy::create(0.5f, 360), eng::ScaleTo::create(0.5f, 1.f)}));
     Message->runAction(eng::JumpBy::create(0.6f, eng::Vec2::ZERO, 70, 2));
     Mess_Close->runAction(
@@ -261,8 +254,7 @@ void Calling_Screen::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 }
 
 bool Calling_Screen::popUpButtonHit(eng::Sprite* button, const eng::Vec2& popUpPoint) const {
-    return button->isVisible() && button->getNumberOfRunningActions() == 0 &&
-           button->getBoundingBox().containsPoint(popUpPoint);
+    return button->isVisible() && GameKit::tappedIdle(button, popUpPoint);
 }
 
 void Calling_Screen::tapPopUp() {
@@ -289,10 +281,10 @@ void Calling_Screen::endCallWith(eng::Sprite* button) {
     eng::AudioEngine::stopEffect(Sound_Id);
     Dim_Overlay->stopAllActions();  // cuts a ring sound still pending on it
     eng::AudioEngine::stopAllEffects();
-    eng::AudioEngine::playEffect("phone_hang_up_1.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("phone_hang_up_1.mp3");
     button->setScale(0.8f);
     button->runAction(eng::Sequence::create(
-        {eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)), eng::CallFunc::create([this] { Call_Cut(); })}));
+        {GameKit::popIn(), eng::CallFunc::create([this] { Call_Cut(); })}));
     eng::Sprite* dim = Dim_Overlay;
     Dim_Overlay->runAction(
         eng::Sequence::create({eng::FadeTo::create(0.4f, 80), eng::CallFunc::create([dim] { dim->setOpacity(0); })}));
@@ -304,24 +296,23 @@ void Calling_Screen::answerCall() {
     Decline_Inner->stopAllActions();
     Decline_Inner->setScale(1);
     eng::AudioEngine::stopEffect(Sound_Id);
-    eng::AudioEngine::playEffect("phone_pick_up_3.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("phone_pick_up_3.mp3");
     Decline->runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::Hide::create()}));
     Hang_Up->runAction(eng::Sequence::create({eng::DelayTime::create(0.2f), eng::Show::create()}));
     Answer->setScale(0.8f);
-    Answer->runAction(eng::Sequence::create({eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)),
-                                             eng::Hide::create(),
-                                             eng::CallFunc::create([this] { Call_Start(0); })}));
+    Answer->runAction(
+        eng::Sequence::create({GameKit::popIn(), eng::Hide::create(), eng::CallFunc::create([this] { Call_Start(0); })}));
 }
 
 void Calling_Screen::tapMessage() {
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
-    Message->runAction(pulse(0.8f, 0.15f));
+    GameKit::playEffect("Btn_tap.mp3");
+    Message->runAction(GameKit::pulse(0.8f, 0.15f));
     Message->runAction(eng::JumpBy::create(0.25f, eng::Vec2::ZERO, 90, 2));
     scheduleOnce(&Calling_Screen::Gomessage, 0.25f);
 }
 
 void Calling_Screen::closeMessage() {
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Btn_tap.mp3");
     eng::Sprite* close = Mess_Close;
     Mess_Close->runAction(eng::Sequence::create(
         {eng::ScaleTo::create(0.15f, 0.8f), eng::ScaleTo::create(0.15f, 1.f),
@@ -345,7 +336,7 @@ void Calling_Screen::tapKeys() {
         if (!key->getBoundingBox().containsPoint(touchPoint)) continue;
         Quiet_Ticks = 0;
         Idle_Ticks = 0;
-        key->runAction(pulse(0.8f, 0.2f));
+        key->runAction(GameKit::pulse());
         if (key == Contact_Key)
             startOutgoingCall();
         else if (key == Clear_Key)
@@ -368,14 +359,14 @@ void Calling_Screen::pressDigit(int digit) {
     Selected_Key = digit;
     Keys[digit]->setTexture("Common_btn2.png");
     Key_Label[digit]->enableOutline(kSelectedOutline, 4);
-    eng::AudioEngine::playEffect(Pictures::numbered("Dialing_Num_%d.mp3", digit), false, 1.f, 0.f, 1.f);
+    GameKit::playEffect(Pictures::numbered("Dialing_Num_%d.mp3", digit));
 
     if (Next_Slot <= 4) {
         Digits[Next_Slot] = digit;
         eng::Label* label = Digit_Label[Next_Slot];
         label->setString(std::to_string(digit));
         label->setOpacity(255);
-        label->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)));
+        label->runAction(GameKit::popIn());
         ++Next_Slot;
         return;
     }
@@ -392,7 +383,7 @@ void Calling_Screen::pressDigit(int digit) {
     last->setScale(0);
     last->setOpacity(255);
     last->setString(std::to_string(digit));
-    last->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)));
+    last->runAction(GameKit::popIn());
 }
 
 void Calling_Screen::startOutgoingCall() {
@@ -418,7 +409,7 @@ void Calling_Screen::startOutgoingCall() {
 }
 
 void Calling_Screen::clearDisplay() {
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Btn_tap.mp3");
     Next_Slot = 1;
     for (int slot = 1; slot <= 4; ++slot) {
         Digit_Label[slot]->stopAllActions();
@@ -430,7 +421,7 @@ void Calling_Screen::clearDisplay() {
 
 void Calling_Screen::Call_Start(float) {
     const int talk = int(GameRandom::mod(3)) + 1;
-    Sound_Id = eng::AudioEngine::playEffect(Pictures::numbered("Talking_%d.mp3", talk), true, 1.f, 0.f, 1.f);
+    Sound_Id = GameKit::playEffect(Pictures::numbered("Talking_%d.mp3", talk), true);
 }
 
 void Calling_Screen::fadeOutDigits() {

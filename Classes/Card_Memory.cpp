@@ -4,9 +4,9 @@
 #include <iterator>
 #include <string>
 
+#include "Classes/GameKit.h"
 #include "Classes/GameRandom.h"
 #include "Classes/Pictures.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/scene/SceneFactory.h"
@@ -43,8 +43,6 @@ const DealLayout& layoutFor(int cards) {
 constexpr unsigned kInitPassModulo = 20;
 constexpr unsigned kResetPassModulo = 30;
 constexpr unsigned kLayoutPassModulo = 8;
-
-void playEffect(const char* file) { eng::AudioEngine::playEffect(file, false, 1.f, 0.f, 1.f); }
 
 // Turns a card over: a mirror image at once, then back to its scale.
 eng::FiniteTimeAction* flip(float scale) {
@@ -107,21 +105,11 @@ eng::Sprite* Card_Memory::buildCard(int k) {
     card->setTag(picture + (firstHalf ? kFirstHalfTag : kSecondHalfTag));
     addChild(card, 0);
 
-    const eng::Size size = card->getContentSize();
-    const eng::Vec2 centre(size.width / 2, size.height / 2);
-    eng::Sprite* shadow = eng::Sprite::create("Memory_Card_Shadow.png");
-    shadow->setPosition(centre);
-    card->addChild(shadow, -1);
-
-    eng::Sprite* face = eng::Sprite::create("Memory_Card.png");
-    face->setPosition(centre);
+    GameKit::addCentred(card, "Memory_Card_Shadow.png", -1);
+    eng::Sprite* face = GameKit::addCentred(card, "Memory_Card.png");
     face->setTag(kFaceTag);
     face->setVisible(false);
-    card->addChild(face, 0);
-
-    eng::Sprite* object = eng::Sprite::create(Pictures::numbered("Memory_Object%d.png", picture));
-    object->setPosition(centre);
-    face->addChild(object, 0);
+    GameKit::addCentred(face, Pictures::numbered("Memory_Object%d.png", picture));
 
     eng::log("Akk RandomCard[i-1] %d", picture);
     return card;
@@ -139,8 +127,8 @@ void Card_Memory::Deal() {
     for (int k = 1; k <= Card_Count; ++k) {
         Card_Pos[k] = layout.positions[slots[k - 1]];
         Cards[k]->setPosition(Card_Pos[k]);
-        Cards[k]->runAction(eng::Sequence::create({eng::EaseBackOut::create(eng::ScaleTo::create(0.18f, Card_Scale - 0.15f)),
-                                                   eng::ScaleTo::create(0.1f, Card_Scale)}));
+        Cards[k]->runAction(
+            eng::Sequence::create({GameKit::popIn(0.18f, Card_Scale - 0.15f), eng::ScaleTo::create(0.1f, Card_Scale)}));
     }
 }
 
@@ -156,8 +144,7 @@ void Card_Memory::onTouchEnded(eng::Touch* touch, eng::Event* event) {
     if (!isLocked()) {
         for (int k = 1; k <= Card_Count; ++k) {
             eng::Sprite* card = Cards[k];
-            if (card->getBoundingBox().containsPoint(touchPoint) && card->getNumberOfRunningActions() == 0 &&
-                card->getOpacity() == 255 && Phone_Body->getOpacity() == 255)
+            if (GameKit::tappedIdle(card, touchPoint) && card->getOpacity() == 255 && Phone_Body->getOpacity() == 255)
                 turnCard(k);
         }
     }
@@ -166,11 +153,8 @@ void Card_Memory::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 
 void Card_Memory::turnCard(int k) {
     eng::Sprite* card = Cards[k];
-    playEffect("Flip_Card.mp3");
-    if (Hint_Hand) {
-        Hint_Hand->stopAllActions();
-        Hint_Hand->setVisible(false);
-    }
+    GameKit::playEffect("Flip_Card.mp3");
+    GameKit::dismissHintHand(Hint_Hand);
     card->setOpacity(kTurned);
 
     if (One_Open) {
@@ -206,12 +190,12 @@ void Card_Memory::Check() {
     eng::Sprite* second = Cards[Second_Index];
     if (First_Picture == Second_Picture) {
         ++Matched_Pairs;
-        playEffect("right_answer.mp3");
+        GameKit::playEffect("right_answer.mp3");
         pulseMatched(first);
         pulseMatched(second);
         lockInput(kMatchLock);
     } else {
-        playEffect("wrong_answer.mp3");
+        GameKit::playEffect("wrong_answer.mp3");
         turnBack(first);
         turnBack(second);
         lockInput(kMismatchLock);

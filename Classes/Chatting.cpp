@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/GameKit.h"
 #include "Classes/GameRandom.h"
 #include "Classes/Pictures.h"
 #include "engine/audio/AudioEngine.h"
@@ -74,7 +75,7 @@ void Chatting::buildBubble(Bubbles& side, int slot, const char* panel, float x, 
     bubble->setVisible(false);
     const eng::Size size = bubble->getContentSize();
     side.bubble[slot] = bubble;
-    side.picture[slot] = Pictures::add(bubble, "Chat_Thumb_40.png", eng::Vec2(size.width / 2, size.height / 2));
+    side.picture[slot] = GameKit::addCentred(bubble, "Chat_Thumb_40.png");
     const float avatarX = avatarOnLeft ? -80.f : size.width + 80.f;
     side.avatar[slot] = Pictures::add(bubble, Pictures::numbered("Chat_Char_Use%d.png", avatarNumber), eng::Vec2(avatarX, size.height / 2));
 }
@@ -155,8 +156,7 @@ void Chatting::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 void Chatting::ThumbPressed(eng::Ref* sender, eng::ui::Widget::TouchEventType eventType) {
     if (eventType != eng::ui::Widget::TouchEventType::ENDED) return;
     if (isLocked() || Busy) return;
-    Hint_Hand->stopAllActions();
-    Hint_Hand->setVisible(false);
+    GameKit::dismissHintHand(Hint_Hand);
 
     auto* button = static_cast<eng::ui::Button*>(sender);
     if (button->getTag() == kNextTag) {
@@ -174,7 +174,7 @@ void Chatting::flipPage(int step) {
     // page before the first.
     if (target < 1 || target > kPageCount) return;
 
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Btn_tap.mp3");
     lockInput(0.62f);
     for (eng::ui::Button* pageButton : {Next_Btn, Prev_Btn})
         pageButton->runAction(eng::Sequence::create(
@@ -200,22 +200,22 @@ void Chatting::flipPage(int step) {
 
 void Chatting::sendSticker(eng::ui::Button* sticker) {
     stopWiggle(Outgoing.avatar[Last_Outgoing]);
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Btn_tap.mp3");
     lockInput(0.25f);
-    sticker->runAction(eng::Sequence::create({eng::ScaleTo::create(0, 0.8f), eng::EaseBackOut::create(eng::ScaleTo::create(0.25f, 1))}));
+    sticker->runAction(eng::Sequence::create({eng::ScaleTo::create(0, 0.8f), GameKit::popIn(0.25f)}));
 
     const int slot = chooseSlot(Outgoing);
     Last_Outgoing = slot;
     Busy = true;
     moveStack();
-    eng::AudioEngine::playEffect("Chat_Outgoing_Message.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Chat_Outgoing_Message.mp3");
     showInSlot(Outgoing, slot, sticker->getTag());
     scheduleOnce(&Chatting::SetMessage, kAnswerDelay);
 }
 
 void Chatting::SetMessage(float) {
     if (!Busy) return;
-    eng::AudioEngine::playEffect("Chat_Incoming_Message.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Chat_Incoming_Message.mp3");
     if (Last_Incoming > 0) stopWiggle(Incoming.avatar[Last_Incoming]);
     lockInput(0.25f);
     const int slot = chooseSlot(Incoming);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Classes/GameGlobals.h"
+#include "Classes/GameKit.h"
 #include "Classes/HitDetectHelper.h"
 #include "Classes/Pictures.h"
 #include "Classes/TimedSoundAction.h"
@@ -86,11 +87,9 @@ bool DrawingView::init() {
 void DrawingView::addPencils() {
     for (int n = 1; n <= kPencilCount; ++n) {
         Pencil[n] = Pictures::add(this, Pictures::numbered("Color_Pencil%d.png", n), eng::Vec2(slotX(n), kOffScreenY));
-        eng::Sprite* glow = eng::Sprite::create("Color_Pencil_glow.png");
-        eng::Size size = Pencil[n]->getContentSize();
-        glow->setPosition(size.width / 2, size.height / 2);
+        eng::Sprite* glow = GameKit::addCentred(Pencil[n], "Color_Pencil_glow.png", -1);
+        glow->setTag(kGlowTag);
         glow->setVisible(false);
-        Pencil[n]->addChild(glow, -1, kGlowTag);
         Shadow[n] = Pictures::add(this, "Color_Pencil_shadow.png", eng::Vec2(slotX(n), kShadowOffY));
     }
 }
@@ -109,8 +108,7 @@ void DrawingView::runOpening() {
     Pencil[1]->getChildByTag(kGlowTag)->runAction(
         eng::Sequence::create({eng::DelayTime::create(0.3f), eng::Show::create()}));
     for (eng::Sprite* button : {Next_Set, Prev_Set, Delete_Btn, Page_Btn})
-        button->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(1.f), eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f))}));
+        button->runAction(GameKit::popIn(0.2f, 1.f, 1.f));
 }
 
 void DrawingView::Show_Hand(float) {
@@ -126,13 +124,7 @@ void DrawingView::dismissHint() {
     if (Hand->getTag() == kHintDismissedTag) return;
     Hand->setTag(kHintDismissedTag);
     unschedule(&DrawingView::Show_Hand);
-    Hand->stopAllActions();
-    Hand->setVisible(false);
-}
-
-void DrawingView::pulse(eng::Sprite* button) {
-    button->runAction(
-        eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.f)}));
+    GameKit::dismissHintHand(Hand);
 }
 
 bool DrawingView::onTouchBegan(eng::Touch* touch, eng::Event* event) {
@@ -142,17 +134,17 @@ bool DrawingView::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     if (tapBackButton()) return true;
     if (tapSetButton(Next_Set, false)) return true;
     if (tapSetButton(Prev_Set, true)) return true;
-    if (Delete_Btn->getBoundingBox().containsPoint(touchPoint) && Delete_Btn->getNumberOfRunningActions() == 0) {
+    if (GameKit::tappedIdle(Delete_Btn, touchPoint)) {
         dismissHint();
-        eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
-        pulse(Delete_Btn);
+        GameKit::playEffect("Btn_tap.mp3");
+        Delete_Btn->runAction(GameKit::pulse());
         clearCanvas();
         return true;
     }
-    if (Page_Btn->getBoundingBox().containsPoint(touchPoint) && Page_Btn->getNumberOfRunningActions() == 0) {
+    if (GameKit::tappedIdle(Page_Btn, touchPoint)) {
         dismissHint();
-        eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
-        pulse(Page_Btn);
+        GameKit::playEffect("Btn_tap.mp3");
+        Page_Btn->runAction(GameKit::pulse());
         turnPage();
         return true;
     }
@@ -166,9 +158,9 @@ bool DrawingView::tapSetButton(eng::Sprite* button, bool startsOwnTimer) {
     if (!button->getBoundingBox().containsPoint(touchPoint) || button->getOpacity() != 255 || isLocked())
         return false;
     dismissHint();
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Btn_tap.mp3");
     Selected_Pencil = 0;
-    pulse(button);
+    button->runAction(GameKit::pulse());
     if (startsOwnTimer) lockInput(1.f);
     ChangeSet();
     return true;
@@ -213,7 +205,7 @@ bool DrawingView::pickPencil() {
             isLocked())
             continue;
         dismissHint();
-        eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+        GameKit::playEffect("Btn_tap.mp3");
         lockInput(0.12f);
         if (Selected_Pencil >= 1) {
             eng::Sprite* old = Pencil[Selected_Pencil];
@@ -249,7 +241,7 @@ void DrawingView::onTouchMoved(eng::Touch* touch, eng::Event* event) {
     if (Selected_Pencil < 1) return;
     dismissHint();
     if (inDrawingArea(touchPoint)) {
-        if (Brush_Sound == 0) Brush_Sound = eng::AudioEngine::playEffect("Color_Brush.mp3", true, 1.f, 0.f, 1.f);
+        if (Brush_Sound == 0) Brush_Sound = GameKit::playEffect("Color_Brush.mp3", true);
     } else {
         eng::AudioEngine::stopEffect(Brush_Sound);
         Brush_Sound = 0;

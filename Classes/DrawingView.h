@@ -42,7 +42,6 @@ private:
     void addPencils();
     void runOpening();
     void dismissHint();
-    static void pulse(eng::Sprite* button);
     bool tapSetButton(eng::Sprite* button, bool startsOwnTimer);
     void ChangeSet();
     bool pickPencil();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/GameKit.h"
 #include "Classes/GameGlobals.h"
 #include "Classes/Pictures.h"
 #include "Classes/LevelScreen.h"
@@ -53,7 +54,7 @@ void GameFrame::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {
 
 void GameFrame::goBackToLoading() {
     eng::AudioEngine::stopAllEffects();
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Btn_tap.mp3");
     eng::Director::getInstance()->replaceScene(Loading_Screen::createScene());
 }
 
@@ -64,12 +65,10 @@ void GameFrame::lockInput(float seconds) {
 }
 
 bool GameFrame::tapBackButton(const std::function<void()>& extraSteps, BackButtonLeads leads) {
-    if (!Back_Btn || !Back_Btn->getBoundingBox().containsPoint(touchPoint)) return false;
-    if (Back_Btn->getNumberOfRunningActions() > 0) return false;  // its pulse is the debounce
+    if (!Back_Btn || !GameKit::tappedIdle(Back_Btn, touchPoint)) return false;  // its pulse is the debounce
     if (extraSteps) extraSteps();
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
-    Back_Btn->runAction(
-        eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.f)}));
+    GameKit::playEffect("Btn_tap.mp3");
+    Back_Btn->runAction(GameKit::pulse());
     if (leads == BackButtonLeads::HostDialog)
         AppDelegate::OpenKeyBackDialog();
     else
@@ -103,37 +102,39 @@ void GameFrame::addWinGlow(const std::string& file) {
 
 void GameFrame::FullScreen(int) {
     if (fullScreenLocksInput) lockInput(3.5f);
-    eng::AudioEngine::playEffect("effect_clap.mp3", false, 1.f, 0.f, 1.f);
-    eng::AudioEngine::playEffect("Odd_One_Out_Particle.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("effect_clap.mp3");
+    GameKit::playEffect("Odd_One_Out_Particle.mp3");
     lockInput(3.5f);
     eng::ParticleSystem* confetti = eng::ParticleSystem::create("FullScreen.plist");
     confetti->setPosition(kCentre);
     addChild(confetti, 3);
 }
 
-void GameFrame::ViewDone() {
-    lockInput(kViewDoneLock);
-    if (Win_Glow) {
+void GameFrame::ViewDone() { celebrate(GameKit::kStandardCelebration); }
+
+void GameFrame::celebrate(const GameKit::Celebration& how) {
+    if (how.lock > 0) lockInput(how.lock);
+    if (how.glow && Win_Glow) {
         eng::Sprite* glow = Win_Glow;
         Win_Glow->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(5.6f), eng::FadeTo::create(0.25f, 255), eng::DelayTime::create(0.25f),
-             eng::FadeTo::create(0.25f, 80), eng::Hide::create(),
+            {eng::DelayTime::create(how.nextPuzzleAt - GameKit::kGlowFade), eng::FadeTo::create(GameKit::kGlowFade, 255),
+             eng::DelayTime::create(how.glowHold), eng::FadeTo::create(GameKit::kGlowFade, 80), eng::Hide::create(),
              eng::CallFunc::create([glow] { glow->setOpacity(0); }), eng::Show::create()}));
     }
     eng::Sprite* dim = eng::Sprite::create("Black_Image.png");
     dim->setPosition(kCentre);
     dim->setOpacity(0);
-    addChild(dim, 3);
+    addChild(dim, how.dimZ);
     dim->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeTo::create(0.3f, 180),
                                           eng::DelayTime::create(4.3f), eng::Hide::create(),
                                           // Gone once hidden, so an endless game does not pile up sheets.
                                           eng::RemoveSelf::create()}));
     if (Phone_Body)
         Phone_Body->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(1.2f), eng::CallFunc::create([this] { FullScreen(85); })}));
+            {eng::DelayTime::create(how.fullScreenAt), eng::CallFunc::create([this] { FullScreen(85); })}));
     scheduleOnce(
         [this](float) {
             if (nextPuzzle) nextPuzzle();
         },
-        "GameFrame.nextPuzzle", kNextPuzzleDelay);
+        "GameFrame.nextPuzzle", how.nextPuzzleAt);
 }

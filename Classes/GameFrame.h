@@ -10,7 +10,9 @@
 //   - addHintHand()/runHintTap(): the pointing hand and its standard tap animation;
 //   - addWinGlow(), ViewDone(), FullScreen(int): the standard win celebration; set
 //     `nextPuzzle` (usually the game's Reset) and, where a game skips FullScreen's own lock,
-//     `fullScreenLocksInput = false`.
+//     `fullScreenLocksInput = false`. A game whose win differs in timing, dim z or glow calls
+//     celebrate() with one of the forms in GameKit.h instead of ViewDone();
+//   - the small idioms (sounds, pulse, pop-in, hint hand, letter effects) are in GameKit.h.
 // A game's init then reads, for example (z-orders - / 0 / 0 / 0 / 4 / 2):
 //     FrameLayout layout;
 //     layout.screenZ = FrameLayout::kNone;
@@ -27,6 +29,7 @@
 #include <functional>
 #include <string>
 
+#include "Classes/GameKit.h"
 #include "Classes/TouchLayer.h"
 
 namespace eng {
@@ -68,9 +71,11 @@ public:
     // Standard win sequence: 6.1 s lock, dim, FullScreen after 1.2 s, `nextPuzzle` after
     // 5.85 s under the glow.
     void ViewDone();
+    // A win sequence of the given form (GameKit::Celebration); ViewDone is the standard one.
+    void celebrate(const GameKit::Celebration& how);
 
-    static constexpr float kViewDoneLock = 6.1f;
-    static constexpr float kNextPuzzleDelay = 5.85f;
+    static constexpr float kViewDoneLock = GameKit::kStandardCelebration.lock;
+    static constexpr float kNextPuzzleDelay = GameKit::kStandardCelebration.nextPuzzleAt;
 
 protected:
     void buildFrame(const FrameLayout& layout);

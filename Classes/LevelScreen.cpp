@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Classes/GameGlobals.h"
+#include "Classes/GameKit.h"
 #include "Classes/GameRandom.h"
 #include "Classes/GameTable.h"
 #include "Classes/MainScreen.h"
@@ -90,21 +91,16 @@ void LevelScreen::buildButton(int i) {
     int row = i / 3;
     button->setPosition(eng::Vec2(kFirstColumnX + kColumnStep * (i % 3), kFirstRowY - (size.height + kRowGap) * row));
 
-    eng::Sprite* shadow = eng::Sprite::create("Level_Main_Shadow.png");
-    shadow->setPosition(size.width / 2, size.height / 2);
-    button->addChild(shadow, -1);
-    eng::Sprite* thumb = eng::Sprite::create(Pictures::numbered("Level_Thum_%d.png", i + 1));
-    thumb->setPosition(size.width / 2, size.height / 2);
+    GameKit::addCentred(button, "Level_Main_Shadow.png", -1);
+    eng::Sprite* thumb = GameKit::addCentred(button, Pictures::numbered("Level_Thum_%d.png", i + 1));
     thumb->setTag(kTagBase + i);
-    button->addChild(thumb, 0);
 
     if (isMainScreen) {
         // Entrance show: the buttons pop in row by row, each with a pencil sound and a wiggle.
         float d = 0.1f + 0.2f * row;
         thumb->setOpacity(100);
         button->setScale(0);
-        button->runAction(
-            eng::Sequence::create({eng::DelayTime::create(d), eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f))}));
+        button->runAction(GameKit::popIn(0.2f, 1.f, d));
         button->runAction(eng::Sequence::create(
             {eng::DelayTime::create(d), eng::Show::create(), TimedSoundAction::create("Pencil_Up.mp3", 0.18)}));
         button->runAction(wiggle(d, 0.12f));
@@ -150,10 +146,10 @@ void LevelScreen::Select(eng::Ref* sender, int eventType) {
     if (eventType != static_cast<int>(eng::ui::Widget::TouchEventType::ENDED)) return;
     auto* button = static_cast<eng::ui::Button*>(sender);
     Level_Scroll = _list->getScrolledPercentVertical();
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Btn_tap.mp3");
     eng::log("tag....%d", button->getTag());
     LevelNo = button->getTag() - 100;
-    button->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.f)}));
+    button->runAction(GameKit::pulse());
     GotoNext();
 }
 
@@ -184,6 +180,6 @@ void LevelScreen::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 void LevelScreen::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {
     if (keyCode != eng::KeyCode::KEY_BACK) return;
     eng::AudioEngine::stopAllEffects();
-    eng::AudioEngine::playEffect("Btn_tap.mp3", false, 1.f, 0.f, 1.f);
+    GameKit::playEffect("Btn_tap.mp3");
     eng::Director::getInstance()->replaceScene(MainScreen::createScene());
 }

@@ -4,6 +4,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/GameGlobals.h"
+#include "Classes/GameKit.h"
 #include "Classes/GameRandom.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
@@ -42,19 +43,6 @@ const Letter kLetters[MainScreen::kLetterCount] = {
     {2, 4, {492.62f, 215.08f}}, {3, 1, {174.97f, 100.52f}}, {3, 2, {268.19f, 123.14f}},
     {3, 3, {349.53f, 132.29f}}, {3, 4, {428.5f, 122.66f}},  {3, 5, {508.06f, 107.74f}}};
 
-eng::FiniteTimeAction* pressPulse() {
-    return eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.f)});
-}
-
-void playEffect(const char* file) { eng::AudioEngine::playEffect(file, false, 1.f, 0.f, 1.f); }
-
-eng::Sprite* centredChild(eng::Sprite* parent, const char* file, int z) {
-    eng::Sprite* child = eng::Sprite::create(file);
-    const eng::Size& size = parent->getContentSize();
-    child->setPosition(size.width / 2, size.height / 2);
-    parent->addChild(child, z);
-    return child;
-}
 }  // namespace
 
 eng::Scene* MainScreen::createScene() { return eng::createLayerScene<MainScreen>(); }
@@ -65,7 +53,7 @@ bool MainScreen::init() {
     _background = eng::Sprite::create("Main_bg.png");
     _background->setPosition(320, 568);
     addChild(_background, 0);
-    playEffect("Titel.mp3");
+    GameKit::playEffect("Titel.mp3");
     isMainScreen = true;
 
     for (int k = 0; k < kObjectCount; ++k) {
@@ -78,8 +66,8 @@ bool MainScreen::init() {
     _titleStroke->setPosition(321.35f, 782.2f);
     _titleStroke->setScale(0);
     addChild(_titleStroke, 0);
-    _titleStroke->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.6f, 0.8f)));
-    centredChild(_titleStroke, "Title_Shadow.png", -1);
+    _titleStroke->runAction(GameKit::popIn(0.6f, 0.8f));
+    GameKit::addCentred(_titleStroke, "Title_Shadow.png", -1);
 
     int indexInWord = 0;
     char file[32];
@@ -96,7 +84,7 @@ bool MainScreen::init() {
         letter->runAction(eng::Sequence::create(
             {eng::DelayTime::create(0.6f + 0.1f * indexInWord), eng::Show::create(),
              eng::CallFunc::create([letter] { letter->setScale(1.15f); }),
-             eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f))}));
+             GameKit::popIn()}));
         ++indexInWord;
     }
     _titleStroke->runAction(eng::DelayTime::create(1.1f));  // busy during the opening
@@ -117,7 +105,7 @@ bool MainScreen::init() {
     _playButton->setScale(1.2f);
     _playButton->setVisible(false);
     addChild(_playButton, 0);
-    centredChild(_playButton, "Play_Shadow.png", -1);
+    GameKit::addCentred(_playButton, "Play_Shadow.png", -1);
     _playButton->runAction(eng::Sequence::create({eng::DelayTime::create(0.6f), eng::Show::create(),
                                                   eng::EaseBackIn::create(eng::ScaleTo::create(0.5f, 1.f))}));
     _playButton->runAction(eng::Repeat::create(
@@ -130,8 +118,7 @@ bool MainScreen::init() {
     _soundButton->setScale(0);
     addChild(_soundButton, 0);
     applySoundState();
-    _soundButton->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(0.6f), eng::EaseBackOut::create(eng::ScaleTo::create(0.5f, 1.f))}));
+    _soundButton->runAction(GameKit::popIn(0.5f, 1.f, 0.6f));
 
     schedule(&MainScreen::Object_Move, 0.8f);
 
@@ -167,27 +154,25 @@ bool MainScreen::onTouchBegan(eng::Touch* touch, eng::Event*) {
 
     if (_playButton->getBoundingBox().containsPoint(touchPoint)) {
         eng::AudioEngine::stopAllEffects();
-        playEffect("Btn_tap.mp3");
+        GameKit::playEffect("Btn_tap.mp3");
         _playButton->stopAllActions();
         _playButton->setScale(1);
-        _playButton->runAction(pressPulse());
+        _playButton->runAction(GameKit::pulse());
         _background->runAction(eng::DelayTime::create(1.0f));
         scheduleOnce(&MainScreen::GoToPlay, 0.4f);
-    } else if (_titleStroke->getBoundingBox().containsPoint(touchPoint) &&
-               _titleStroke->getNumberOfRunningActions() == 0) {
+    } else if (GameKit::tappedIdle(_titleStroke, touchPoint)) {
         replayTitle();
-    } else if (_soundButton->getBoundingBox().containsPoint(touchPoint) &&
-               _soundButton->getNumberOfRunningActions() == 0) {
+    } else if (GameKit::tappedIdle(_soundButton, touchPoint)) {
         toggleSound();
     }
     return true;
 }
 
 void MainScreen::replayTitle() {
-    playEffect("Titel.mp3");
+    GameKit::playEffect("Titel.mp3");
     _titleStroke->stopAllActions();
     _titleStroke->setScale(0);
-    _titleStroke->runAction(eng::EaseBackOut::create(eng::ScaleTo::create(0.6f, 0.8f)));
+    _titleStroke->runAction(GameKit::popIn(0.6f, 0.8f));
     for (int k = 0; k < kLetterCount; ++k) {
         float t = 0.2f + 0.05f * k;
         eng::Sprite* letter = _letters[k];
@@ -202,9 +187,9 @@ void MainScreen::replayTitle() {
 }
 
 void MainScreen::toggleSound() {
-    _soundButton->runAction(pressPulse());
+    _soundButton->runAction(GameKit::pulse());
     // Starts before the volumes change, so an unmute tap sounds at the muted volume.
-    playEffect("Btn_tap.mp3");
+    GameKit::playEffect("Btn_tap.mp3");
     isSoundOnOff = !isSoundOnOff;
     applySoundState();
 }
@@ -221,7 +206,7 @@ void MainScreen::onTouchEnded(eng::Touch* touch, eng::Event*) {
 void MainScreen::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {
     if (keyCode != eng::KeyCode::KEY_BACK) return;
     eng::AudioEngine::stopAllEffects();
-    playEffect("Btn_tap.mp3");
+    GameKit::playEffect("Btn_tap.mp3");
     AppDelegate::ExitPopUp();
 }
 

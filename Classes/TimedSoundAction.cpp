@@ -1,5 +1,6 @@
 #include "Classes/TimedSoundAction.h"
 
+#include "Classes/GameKit.h"
 #include "engine/audio/AudioEngine.h"
 
 TimedSoundAction* TimedSoundAction::create(const std::string& fileName, double duration) {
@@ -14,7 +15,7 @@ bool TimedSoundAction::init(const std::string& fileName, double duration) {
 
 void TimedSoundAction::startWithTarget(eng::Node* target) {
     eng::ActionInterval::startWithTarget(target);
-    _effectId = eng::AudioEngine::playEffect(_fileName, false, 1.f, 0.f, 1.f);
+    _effectId = GameKit::playEffect(_fileName);
 }
 
 void TimedSoundAction::stop() {
