@@ -17,7 +17,7 @@
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
-#include "shell/ShellTest.h"
+#include "support/ShellTest.h"
 
 namespace {
 
