@@ -381,6 +381,46 @@ TEST_F(ActionsTest, PropertyActionsReachTheirEndState) {
     }
 }
 
+TEST_F(ActionsTest, RelativeMovesAndPerFrameMovementAddUp) {
+    enum class Run { SideBySide, InASpawn, OneAfterTheOther };
+    for (Run run : {Run::SideBySide, Run::InASpawn, Run::OneAfterTheOther}) {
+        SCOPED_TRACE(testing::Message() << "run " << int(run));
+        gFrame = -1;
+        node->setPosition(100, 200);
+        FiniteTimeAction* move = MoveBy::create(0.5f, Vec2(60, 0));
+        FiniteTimeAction* jump = JumpBy::create(0.3f, Vec2(-10, 40), 25, 2);
+        switch (run) {
+            case Run::SideBySide:
+                node->runAction(move);
+                node->runAction(jump);
+                break;
+            case Run::InASpawn: node->runAction(Spawn::create({move, jump})); break;
+            case Run::OneAfterTheOther: node->runAction(Sequence::create({move, jump})); break;
+        }
+        // A per-frame scroll, like the road moving everything on it down.
+        const int kFrames = 60;
+        for (int i = 0; i < kFrames; ++i) {
+            frame();
+            node->setPosition(node->getPosition() + Vec2(0, -2));
+        }
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        EXPECT_NEAR(node->getPositionX(), 100.f + 60.f - 10.f, 1e-3);
+        EXPECT_NEAR(node->getPositionY(), 200.f + 40.f - 2.f * kFrames, 1e-3);
+    }
+}
+
+TEST_F(ActionsTest, AbsoluteMovesStillEndWhereTheyAim) {
+    node->setPosition(0, 0);
+    node->runAction(MoveTo::create(0.2f, Vec2(50, 60)));
+    for (int i = 0; i < 20; ++i) {
+        frame();
+        node->setPosition(node->getPosition() + Vec2(0, -1));
+    }
+    // The last step set the end; only the shifts after it remain.
+    EXPECT_NEAR(node->getPositionX(), 50.f, 1e-4);
+    EXPECT_NEAR(node->getPositionY(), 60.f - 8.f, 1e-4);
+}
+
 TEST_F(ActionsTest, JumpRisesToItsHeightHalfWayThroughAHop) {
     node->setPosition(100, 200);
     JumpBy* jump = JumpBy::create(1.f, Vec2(40, 0), 30, 1);
