@@ -205,9 +205,12 @@ void Calling_Screen::startIncomingCall() {
     Hang_Up->setVisible(false);
     Answer_Inner->runAction(eng::Repeat::create(
         eng::Sequence::create({eng::RotateBy::create(0.15f, -5), eng::RotateBy::create(0.15f, 5),
-                               eng::RotateBy::create(0.15f, 5), eng::RotateBy::create(0.15f, -5)}), eng::kRepeatForever));
-    Decline_Inner->runAction(eng::Repeat::create(eng::Sequence::create(
-        {eng::DelayTime::create(0.15f), eng::ScaleTo::create(0.15f, 0.8f), eng::ScaleTo::create(0.15f, 1.f)}), eng::kRepeatForever));
+                               eng::RotateBy::create(0.15f, 5), eng::RotateBy::create(0.15f, -5)}),
+        eng::kRepeatForever));
+    Decline_Inner->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::DelayTime::create(0.15f), eng::ScaleTo::create(0.15f, 0.8f),
+                               eng::ScaleTo::create(0.15f, 1.f)}),
+        eng::kRepeatForever));
     Sound_Id = eng::AudioEngine::playEffect("Incoming_Call_Ringtone.mp3", true, 1.f, 0.f, 1.f);
 }
 

@@ -107,8 +107,8 @@ bool MainScreen::init() {
         auto wobble = eng::Sequence::create({eng::RotateBy::create(0.2f, -5), eng::RotateBy::create(0.2f, 5),
                                              eng::RotateBy::create(0.2f, 5), eng::RotateBy::create(0.2f, -5),
                                              eng::DelayTime::create(pause)});
-        _letters[i]->runAction(
-            eng::Sequence::create({eng::DelayTime::create(firstDelay), eng::Repeat::create(wobble, eng::kRepeatForever)}));
+        _letters[i]->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(firstDelay), eng::Repeat::create(wobble, eng::kRepeatForever)}));
     }
 
     _playButton = eng::Sprite::create("Main_play.png");

@@ -256,7 +256,8 @@ TEST_F(ActionsTest, RepeatForeverKeepsItsPhaseOverManyCycles) {
     // time would fall behind by a part of a frame every cycle.
     const float cycle = 0.11f;
     std::vector<int> fired;
-    node->runAction(Repeat::create(Sequence::create({DelayTime::create(cycle), CallFunc::create(recordFrame(fired))}), kRepeatForever));
+    node->runAction(Repeat::create(Sequence::create({DelayTime::create(cycle), CallFunc::create(recordFrame(fired))}),
+                                   kRepeatForever));
     const int cycles = 500;
     frames(int(std::ceil(cycles * cycle / kDt)) + 2);
     ASSERT_GE(fired.size(), size_t(cycles));
