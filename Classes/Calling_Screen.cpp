@@ -164,12 +164,12 @@ void Calling_Screen::popInKeys() {
     popIn(Clear_Key, 0.7f, true);
     popIn(Keys[0], 0.7f, false);
 
-    Eyes_Closed->runAction(eng::RepeatForever::create(
+    Eyes_Closed->runAction(eng::Repeat::create(
         eng::Sequence::create({eng::DelayTime::create(0.3f), eng::Show::create(), eng::DelayTime::create(0.15f),
-                               eng::Hide::create(), eng::DelayTime::create(0.2f)})));
-    Eyes_Open->runAction(eng::RepeatForever::create(
+                               eng::Hide::create(), eng::DelayTime::create(0.2f)}), eng::kRepeatForever));
+    Eyes_Open->runAction(eng::Repeat::create(
         eng::Sequence::create({eng::DelayTime::create(0.3f), eng::Hide::create(), eng::DelayTime::create(0.15f),
-                               eng::Show::create(), eng::DelayTime::create(0.2f)})));
+                               eng::Show::create(), eng::DelayTime::create(0.2f)}), eng::kRepeatForever));
 }
 
 void Calling_Screen::startTick() { schedule(&Calling_Screen::Reset_Number, kTickInterval); }
@@ -196,11 +196,14 @@ void Calling_Screen::startIncomingCall() {
     Mess_Close->setVisible(false);
     for (eng::Sprite* shown : {Caller, Pop_Panel, Pop_Frame, Pop_Back, Answer, Decline}) shown->setVisible(true);
     Hang_Up->setVisible(false);
-    Answer_Inner->runAction(eng::RepeatForever::create(
+    Answer_Inner->runAction(eng::Repeat::create(
         eng::Sequence::create({eng::RotateBy::create(0.15f, -5), eng::RotateBy::create(0.15f, 5),
-                               eng::RotateBy::create(0.15f, 5), eng::RotateBy::create(0.15f, -5)})));
-    Decline_Inner->runAction(eng::RepeatForever::create(eng::Sequence::create(
-        {eng::DelayTime::create(0.15f), eng::ScaleTo::create(0.15f, 0.8f), eng::ScaleTo::create(0.15f, 1.f)})));
+                               eng::RotateBy::create(0.15f, 5), eng::RotateBy::create(0.15f, -5)}),
+        eng::kRepeatForever));
+    Decline_Inner->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::DelayTime::create(0.15f), eng::ScaleTo::create(0.15f, 0.8f),
+                               eng::ScaleTo::create(0.15f, 1.f)}),
+        eng::kRepeatForever));
     Sound_Id = GameKit::playEffect("Incoming_Call_Ringtone.mp3", true);
 }
 

@@ -27,7 +27,7 @@ void wiggle(eng::Sprite* avatar) {
         {eng::DelayTime::create(0.2f),
          eng::Repeat::create(eng::Sequence::create({eng::RotateBy::create(0.1f, -5), eng::RotateTo::create(0.1f, 0),
                                                     eng::RotateBy::create(0.1f, 5), eng::RotateTo::create(0.1f, 0)}),
-                             4294967295u)}));
+                             eng::kRepeatForever)}));
 }
 
 void stopWiggle(eng::Sprite* avatar) {

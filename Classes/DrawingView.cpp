@@ -117,7 +117,7 @@ void DrawingView::Show_Hand(float) {
         eng::Sequence::create({eng::Place::create(kHandStart), eng::Show::create(),
                                eng::MoveTo::create(0.65f, kHandEnd), eng::DelayTime::create(0.1f),
                                eng::MoveTo::create(0.65f, kHandStart)}),
-        4294967295u));
+        eng::kRepeatForever));
 }
 
 void DrawingView::dismissHint() {

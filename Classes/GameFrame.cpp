@@ -90,7 +90,7 @@ void GameFrame::runHintTap(eng::Sprite* hand) {
         {eng::DelayTime::create(1.5f), eng::Show::create(),
          eng::Repeat::create(eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.0f, 0.9f),
                                                     eng::ScaleTo::create(0.2f, 1.0f, 1.0f)}),
-                             4294967295u)}));
+                             eng::kRepeatForever)}));
 }
 
 void GameFrame::addWinGlow(const std::string& file) {

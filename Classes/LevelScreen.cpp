@@ -75,7 +75,7 @@ bool LevelScreen::init() {
 
     Panel = Setting_panel::create();
     addChild(Panel, 2);
-    schedule(&LevelScreen::Button_Effect, 5.5f, eng::Node::kRepeatForever, 5.5f);
+    schedule(&LevelScreen::Button_Effect, 5.5f, eng::kRepeatForever, 5.5f);
     registerListeners();
     fitToScreen();
     return true;

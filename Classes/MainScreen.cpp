@@ -23,7 +23,6 @@
 #include "engine/scene/TransitionFade.h"
 
 namespace {
-constexpr unsigned kEndless = 4294967295u;
 
 const eng::Vec2 kObjectPos[MainScreen::kObjectCount] = {
     {13.86f, 1108.56f}, {-57.86f, 535.75f}, {360.43f, 1094.12f}, {657.91f, 0.48f}, {-43.42f, 0.48f},
@@ -96,8 +95,8 @@ bool MainScreen::init() {
         auto wobble = eng::Sequence::create({eng::RotateBy::create(0.2f, -5), eng::RotateBy::create(0.2f, 5),
                                              eng::RotateBy::create(0.2f, 5), eng::RotateBy::create(0.2f, -5),
                                              eng::DelayTime::create(pause)});
-        _letters[i]->runAction(
-            eng::Sequence::create({eng::DelayTime::create(firstDelay), eng::Repeat::create(wobble, kEndless)}));
+        _letters[i]->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(firstDelay), eng::Repeat::create(wobble, eng::kRepeatForever)}));
     }
 
     _playButton = eng::Sprite::create("Main_play.png");
@@ -111,7 +110,7 @@ bool MainScreen::init() {
     _playButton->runAction(eng::Repeat::create(
         eng::Sequence::create({eng::DelayTime::create(0.6f), eng::EaseBackIn::create(eng::ScaleTo::create(0.3f, 0.8f)),
                                eng::ScaleTo::create(0.3f, 1.f), eng::DelayTime::create(0.6f)}),
-        kEndless));
+        eng::kRepeatForever));
 
     _soundButton = eng::Sprite::create(isSoundOnOff ? "Sound_Off.png" : "Sound_Btn.png");
     _soundButton->setPosition(527.46f, 180.99f);

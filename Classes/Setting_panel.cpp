@@ -16,7 +16,6 @@ namespace {
 const eng::Vec2 kClockPos(322.56f, 1064);
 const eng::Vec2 kBatteryPos(556.37f, 1057.81f);
 const eng::Vec2 kSignalPos(483.84f, 1059.52f);
-constexpr unsigned kEndless = 4294967295u;
 
 // A picture change as a one-frame animation that keeps the new picture.
 eng::FiniteTimeAction* pictureChange(const char* file) {
@@ -33,7 +32,7 @@ eng::Action* signalLoop(float dropAt, float gone, float rest) {
         eng::Sequence::create({eng::DelayTime::create(dropAt), eng::Hide::create(),
                                eng::DelayTime::create(gone), eng::Show::create(),
                                eng::DelayTime::create(rest)}),
-        kEndless);
+        eng::kRepeatForever);
 }
 }  // namespace
 

@@ -1,7 +1,12 @@
-// Base classes of timed actions. An action runs on a target node; the action manager steps it
-// every frame. The first step after an action starts counts as time zero; every later step
-// adds the frame's dt. update(t) takes the progress 0..1 and may be called with any t.
+// Base classes of timed actions and the manager that runs them. An action runs on a target
+// node; the action manager steps it every frame. The first step after an action starts counts
+// as time zero; every later step adds the frame's dt. update(t) takes the progress 0..1 and
+// may be called with any t.
 #pragma once
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/core/Ref.h"
 
 namespace eng {
@@ -70,6 +75,52 @@ public:
 
 protected:
     bool _done = false;
+};
+
+// Runs the actions of all nodes. Safe against callbacks that remove their own node, stop other
+// actions, start new ones or replace the scene while actions are being stepped.
+class ActionManager {
+public:
+    static ActionManager& instance();
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    // Steps every started action by dt.
+    void update(float dt);
+    // Gives actions run since the last call their first (time zero) step, so an action's time
+    // starts in the frame it was run, whatever ran it.
+    void startPending();
+
+private:
+    ActionManager();
+    struct Slot {
+        Action* action;  // null once removed; compacted after the pass
+        bool started;
+    };
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Slot> actions;
+        bool paused = false;
+        bool dead = false;
+    };
+    void stepElements(float dt, bool pendingOnly, bool& sawPending);
+    Element* find(const Node* target) const;
+    void compact(Element& e);
+    void deleteElement(Node* target);
+    void stopAndRelease(Action* a);
+
+    std::unordered_map<const Node*, Element*> _byTarget;
+    std::vector<Element*> _order;  // stable stepping order
+    int _updating = 0;
+    bool _hasPending = false;
 };
 
 }  // namespace eng

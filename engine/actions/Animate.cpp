@@ -10,13 +10,8 @@ Animate* Animate::create(Animation* animation) { return makeAutoreleased<Animate
 
 bool Animate::init(Animation* animation) {
     if (!animation) return false;
-    animation->retain();
     _animation = animation;
     return initWithDuration(animation->getDuration());
-}
-
-Animate::~Animate() {
-    if (_animation) _animation->release();
 }
 
 Animate* Animate::clone() const { return create(_animation); }

@@ -15,7 +15,6 @@ class Animate : public ActionInterval {
 public:
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
-    ~Animate() override;
     Animate* clone() const override;
     // The same frames backwards.
     Animate* reverse() const override;
@@ -25,7 +24,7 @@ public:
     Animation* getAnimation() const { return _animation; }
 
 private:
-    Animation* _animation = nullptr;  // retained
+    RefPtr<Animation> _animation;
     Sprite* _sprite = nullptr;
     std::optional<AnimationFrame> _original;
     long long _shown = -1;  // frame unit last shown

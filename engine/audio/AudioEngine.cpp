@@ -124,6 +124,16 @@ void AudioEngine::stopEffect(unsigned id) {
     backend().stopEffect(id);
 }
 
+void AudioEngine::pauseEffect(unsigned id) {
+    emitAudio("effect pause id=%u", id);
+    backend().pauseEffect(id);
+}
+
+void AudioEngine::resumeEffect(unsigned id) {
+    emitAudio("effect resume id=%u", id);
+    backend().resumeEffect(id);
+}
+
 void AudioEngine::stopAllEffects() {
     emitAudio("effect stop-all");
     backend().stopAllEffects();

@@ -30,6 +30,10 @@ public:
     // Harmless for an id that has ended or never existed.
     static void stopEffect(unsigned id);
     static void stopAllEffects();
+    // Holds one effect where it is; it stays held through pause-all and resume-all (the app
+    // going to the background and back) until resumeEffect. Harmless for an unknown id.
+    static void pauseEffect(unsigned id);
+    static void resumeEffect(unsigned id);
     static void pauseAllEffects();
     static void resumeAllEffects();
     static void setEffectsVolume(float v);

@@ -89,6 +89,16 @@ void RecordingAudioBackend::playEffect(unsigned id, const std::string& path, con
 
 void RecordingAudioBackend::stopEffect(unsigned id) { _effects.erase(id); }
 
+void RecordingAudioBackend::pauseEffect(unsigned id) {
+    auto it = _effects.find(id);
+    if (it != _effects.end()) it->second.held = true;
+}
+
+void RecordingAudioBackend::resumeEffect(unsigned id) {
+    auto it = _effects.find(id);
+    if (it != _effects.end()) it->second.held = false;
+}
+
 void RecordingAudioBackend::pauseAllEffects() {
     for (auto& [id, e] : _effects) e.paused = true;
 }
@@ -99,12 +109,12 @@ void RecordingAudioBackend::resumeAllEffects() {
 
 bool RecordingAudioBackend::isEffectPlaying(unsigned id) {
     auto it = _effects.find(id);
-    return it != _effects.end() && !it->second.paused;
+    return it != _effects.end() && it->second.audible();
 }
 
 float RecordingAudioBackend::effectGain(unsigned id) const {
     auto it = _effects.find(id);
-    if (it == _effects.end() || it->second.paused) return 0;
+    if (it == _effects.end() || !it->second.audible()) return 0;
     return it->second.gain * _effectsVolume;
 }
 
@@ -112,7 +122,7 @@ void RecordingAudioBackend::update(float dt) {
     if (dt <= 0) return;
     for (auto it = _effects.begin(); it != _effects.end();) {
         Effect& e = it->second;
-        if (!e.paused && !e.loop) {
+        if (e.audible() && !e.loop) {
             e.position += dt;
             if (e.position >= e.length) {
                 it = _effects.erase(it);

@@ -26,6 +26,8 @@ public:
                     float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override { _effects.clear(); }
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float v) override { _effectsVolume = v; }
@@ -44,7 +46,9 @@ private:
         double length = 0;
         float gain = 1;
         bool loop = false;
-        bool paused = false;
+        bool paused = false;  // by pause-all
+        bool held = false;    // paused by id
+        bool audible() const { return !paused && !held; }
     };
     struct Music {
         bool active = false;

@@ -121,6 +121,7 @@ void SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, cons
     c.id = id;
     c.started = ++_playCount;
     c.gain = gain;
+    c.held = false;
     Mix_Volume(ch, mixVolume(gain * _effectsVolume));
     // Pan -1..1: the far side fades out, the near side stays full.
     pan = pan > -1.f ? (pan < 1.f ? pan : 1.f) : -1.f;
@@ -139,20 +140,44 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
     if (ch < 0) return;
     Mix_HaltChannel(ch);
     _channels[size_t(ch)].id = 0;
+    _channels[size_t(ch)].held = false;
 }
 
 void SdlMixerAudioBackend::stopAllEffects() {
     if (!_open) return;
     Mix_HaltChannel(-1);
-    for (Channel& c : _channels) c.id = 0;
+    for (Channel& c : _channels) {
+        c.id = 0;
+        c.held = false;
+    }
+}
+
+void SdlMixerAudioBackend::pauseEffect(unsigned id) {
+    if (!_open || id == 0) return;
+    int ch = channelOf(id);
+    if (ch < 0) return;
+    _channels[size_t(ch)].held = true;
+    Mix_Pause(ch);
+}
+
+void SdlMixerAudioBackend::resumeEffect(unsigned id) {
+    if (!_open || id == 0) return;
+    int ch = channelOf(id);
+    if (ch < 0 || !_channels[size_t(ch)].held) return;
+    _channels[size_t(ch)].held = false;
+    if (!_allPaused) Mix_Resume(ch);  // else it goes on with the others
 }
 
 void SdlMixerAudioBackend::pauseAllEffects() {
+    _allPaused = true;
     if (_open) Mix_Pause(-1);
 }
 
 void SdlMixerAudioBackend::resumeAllEffects() {
-    if (_open) Mix_Resume(-1);
+    _allPaused = false;
+    if (!_open) return;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (!_channels[size_t(ch)].held) Mix_Resume(ch);
 }
 
 void SdlMixerAudioBackend::setEffectsVolume(float v) {

@@ -35,6 +35,8 @@ public:
                     float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float v) override;
@@ -45,6 +47,7 @@ private:
         unsigned id = 0;          // 0: nothing of ours
         unsigned long long started = 0;  // play order, to find the oldest
         float gain = 1;
+        bool held = false;  // paused by id: resume-all leaves it paused
     };
     Mix_Chunk* chunkFor(const std::string& path, const std::string& name);
     int channelOf(unsigned id) const;
@@ -57,6 +60,7 @@ private:
     unsigned long long _playCount = 0;
     Mix_Music* _music = nullptr;
     float _effectsVolume = 1;
+    bool _allPaused = false;
 };
 
 }  // namespace eng

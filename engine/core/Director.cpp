@@ -1,6 +1,6 @@
 #include "engine/core/Director.h"
 
-#include "engine/actions/ActionManager.h"
+#include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"

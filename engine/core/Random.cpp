@@ -40,4 +40,10 @@ float Random::uniform(float lo, float span) {
     return float(double(next()) * double(span) / 4294967296.0 + double(lo));
 }
 
+float Random::uniformInclusive(float lo, float span) { return scaleInclusive(next(), lo, span); }
+
+float Random::scaleInclusive(uint32_t r, float lo, float span) {
+    return float(double(r) * double(span) / 4294967295.0 + double(lo));
+}
+
 }  // namespace eng

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Types.h"
+
 namespace eng {
 
 class Scheduler {
@@ -26,7 +28,6 @@ public:
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     void update(float dt);
-    static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
 
 private:
     Scheduler();

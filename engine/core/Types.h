@@ -5,6 +5,9 @@
 
 namespace eng {
 
+// The repeat count that means "until stopped", for repeated actions and scheduled calls alike.
+constexpr unsigned kRepeatForever = 4294967295u;
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;

@@ -15,9 +15,7 @@ MotionStreak* MotionStreak::create(float fadeTime, float minSeg, float strokeWid
 
 MotionStreak::MotionStreak() = default;
 
-MotionStreak::~MotionStreak() {
-    if (_texture) _texture->release();
-}
+MotionStreak::~MotionStreak() = default;
 
 bool MotionStreak::init(float fadeTime, float minSeg, float strokeWidth, const Color3B& color,
                         const std::string& textureFile) {
@@ -98,7 +96,6 @@ void MotionStreak::draw(Renderer& renderer, const Affine& transform) {
         _textureLoaded = true;
         if (!_textureFile.empty()) {
             _texture = TextureCache::instance().addImage(_textureFile);
-            if (_texture) _texture->retain();
         }
     }
     if (!_texture) return;

@@ -46,7 +46,7 @@ private:
 
     float _fadeTime = 1, _minSeg = 0, _halfWidth = 1;
     std::string _textureFile;
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
     bool _textureLoaded = false;
     bool _hasStart = false;
     // Ring buffer of points, oldest at _head.

@@ -49,9 +49,7 @@ ParticleSystem* ParticleSystem::createWithTotalParticles(int count) {
 
 ParticleSystem::ParticleSystem() = default;
 
-ParticleSystem::~ParticleSystem() {
-    if (_texture) _texture->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::init() { return Node::init(); }
 
@@ -158,8 +156,7 @@ void ParticleSystem::setTotalParticles(int count) {
 }
 
 void ParticleSystem::setTextureFile(const std::string& file) {
-    if (_texture) _texture->release();
-    _texture = nullptr;
+    _texture.reset();
     _textureLoaded = false;
     _config.textureFile = file;
 }
@@ -324,7 +321,6 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& transform) {
         _textureLoaded = true;
         if (!_config.textureFile.empty()) {
             _texture = TextureCache::instance().addImage(_config.textureFile);
-            if (_texture) _texture->retain();
         }
     }
     if (!_texture) return;

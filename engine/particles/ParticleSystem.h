@@ -128,7 +128,7 @@ private:
     bool _active = true;
     bool _autoRemoveOnFinish = true;
     PositionType _positionType = PositionType::FREE;
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
     bool _textureLoaded = false;
 };
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/Renderer.h"

@@ -177,7 +177,6 @@ public:
     static std::string memberKey(F fn) {
         return std::string("m:") + std::string(reinterpret_cast<const char*>(&fn), sizeof fn);
     }
-    static constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
 
     // ---- physics ----
     void setPhysicsBody(PhysicsBody* body);

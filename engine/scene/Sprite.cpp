@@ -43,9 +43,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
 
 Sprite::Sprite() { _anchorPoint = Vec2::ANCHOR_MIDDLE; }
 
-Sprite::~Sprite() {
-    if (_texture) _texture->release();
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::init() { return true; }
 
@@ -70,8 +68,6 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 }
 
 void Sprite::setTextureInternal(Texture2D* texture, const std::string& fileName) {
-    if (texture) texture->retain();
-    if (_texture) _texture->release();
     _texture = texture;
     _fileName = fileName;
 }

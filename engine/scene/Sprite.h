@@ -48,7 +48,7 @@ public:
 
 protected:
     void setTextureInternal(Texture2D* texture, const std::string& fileName);
-    Texture2D* _texture = nullptr;
+    RefPtr<Texture2D> _texture;
     std::string _fileName;
     Rect _rect;
     bool _flipX = false, _flipY = false;

@@ -50,7 +50,6 @@ Label::Label() { _anchorPoint = Vec2::ANCHOR_MIDDLE; }
 Label::~Label() {
     for (Sprite* s : _letters)
         if (s) s->release();
-    if (_atlas) _atlas->release();
 }
 
 bool Label::init(const std::string& text, const std::string& fontFile, float fontSize,
@@ -143,11 +142,7 @@ void Label::rebuild() {
     _letters.assign(_codePoints.size(), nullptr);
 
     FontAtlas* atlas = FontAtlasCache::instance().get(_fontFile, _fontSize, _outlineWidth, _textColor, _outlineColor);
-    if (atlas != _atlas) {
-        if (atlas) atlas->retain();
-        if (_atlas) _atlas->release();
-        _atlas = atlas;
-    }
+    _atlas = atlas;
     if (!_atlas) {
         setContentSize(_dimensions);
         return;

@@ -70,7 +70,7 @@ private:
     Color4B _textColor = Color4B::WHITE;
     Color4B _outlineColor = Color4B::BLACK;
     int _outlineWidth = 0;
-    FontAtlas* _atlas = nullptr;
+    RefPtr<FontAtlas> _atlas;
     std::vector<char32_t> _codePoints;
     std::vector<Sprite*> _letters;  // by character index; null where no picture
     // Layout scratch, kept to avoid reallocating on every text change.

@@ -11,10 +11,7 @@ Widget* Widget::create() { return makeAutoreleased<Widget>(); }
 Widget::Widget() = default;
 
 Widget::~Widget() {
-    if (_listener) {
-        if (_listener->isRegistered()) EventDispatcher::instance().removeEventListener(_listener);
-        _listener->release();
-    }
+    if (_listener && _listener->isRegistered()) EventDispatcher::instance().removeEventListener(_listener);
 }
 
 void Widget::setTouchEnabled(bool on) {
@@ -81,7 +78,6 @@ void Widget::registerListener() {
     if (_listener && _listener->isRegistered()) return;
     if (!_listener) {
         _listener = EventListenerTouchOneByOne::create();
-        _listener->retain();
         _listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
         _listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
         _listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };

@@ -73,7 +73,7 @@ protected:
     bool _touchTaken = false;  // the current touch was taken over by an ancestor
     Vec2 _touchBeganPosition;
     TouchCallback _touchCallback;
-    EventListenerTouchOneByOne* _listener = nullptr;
+    RefPtr<EventListenerTouchOneByOne> _listener;
 };
 
 }  // namespace eng::ui

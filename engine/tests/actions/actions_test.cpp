@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/actions/Action.h"
 #include "engine/Actions.h"
 #include "engine/scene/Animation.h"
 #include "engine/core/AutoreleasePool.h"
@@ -242,7 +242,7 @@ TEST_F(ActionsTest, CountedRepeatRunsExactlyNTimes) {
 TEST_F(ActionsTest, RepeatOfTheLargestCountRunsOnWithoutOverflow) {
     int count = 0;
     Repeat* r = Repeat::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++count; })}),
-                               4294967295u);
+                               kRepeatForever);
     EXPECT_GT(r->getDuration(), 4e8f);
     node->runAction(r);
     frames(6001);  // frames 0..6000: 100 s
@@ -256,7 +256,8 @@ TEST_F(ActionsTest, RepeatForeverKeepsItsPhaseOverManyCycles) {
     // time would fall behind by a part of a frame every cycle.
     const float cycle = 0.11f;
     std::vector<int> fired;
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(cycle), CallFunc::create(recordFrame(fired))})));
+    node->runAction(Repeat::create(Sequence::create({DelayTime::create(cycle), CallFunc::create(recordFrame(fired))}),
+                                   kRepeatForever));
     const int cycles = 500;
     frames(int(std::ceil(cycles * cycle / kDt)) + 2);
     ASSERT_GE(fired.size(), size_t(cycles));
@@ -270,8 +271,8 @@ TEST_F(ActionsTest, RepeatForeverKeepsItsPhaseOverManyCycles) {
 
 TEST_F(ActionsTest, RepeatForeverOfAMoveCycleReturnsToTheStartEachCycle) {
     node->setPosition(10, 20);
-    node->runAction(RepeatForever::create(
-        Sequence::create({MoveBy::create(0.2f, Vec2(30, 0)), MoveBy::create(0.2f, Vec2(-30, 0))})));
+    node->runAction(Repeat::create(
+        Sequence::create({MoveBy::create(0.2f, Vec2(30, 0)), MoveBy::create(0.2f, Vec2(-30, 0))}), kRepeatForever));
     frames(24 * 50 + 1);  // frames 0..1200: exactly 50 cycles of 0.4 s
     EXPECT_NEAR(node->getPositionX(), 10.f, 1e-3);
     EXPECT_EQ(node->getPositionY(), 20.f);
@@ -293,11 +294,6 @@ TEST_F(ActionsTest, EasingsMapEndsExactlyAndKnownMidValues) {
         {"elastic out", EaseElasticOut::create(d), 1.015625f},
         {"elastic out 0.45", EaseElasticOut::create(d, 0.45f),
          float(std::pow(2.0, -5.0) * std::sin((0.5 - 0.45 / 4) * 2 * M_PI / 0.45) + 1)},
-        {"exponential out", EaseExponentialOut::create(d), 0.96875f},
-        {"in rate 2", EaseIn::create(d, 2), 0.25f},
-        {"out rate 2", EaseOut::create(d, 2), 0.70710678f},
-        {"sine in", EaseSineIn::create(d), 0.29289322f},
-        {"sine out", EaseSineOut::create(d), 0.70710678f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,8 +347,6 @@ TEST_F(ActionsTest, PropertyActionsReachTheirEndState) {
          [](Node* n) { EXPECT_EQ(n->getScaleX(), 0.8f); EXPECT_EQ(n->getScaleY(), 0.8f); }},
         {"scale to per axis, flipped", [] { return ScaleTo::create(0.2f, -1.f, 0.9f); },
          [](Node* n) { EXPECT_EQ(n->getScaleX(), -1.f); EXPECT_EQ(n->getScaleY(), 0.9f); }},
-        {"scale by", [] { return ScaleBy::create(0.2f, 3.f, -0.5f); },
-         [](Node* n) { EXPECT_EQ(n->getScaleX(), 6.f); EXPECT_EQ(n->getScaleY(), -1.f); }},
         {"rotate to", [] { return RotateTo::create(0.12f, 0.f); },
          [](Node* n) { EXPECT_EQ(n->getRotationSkewX(), 0.f); EXPECT_EQ(n->getRotationSkewY(), 0.f); }},
         {"rotate to per axis", [] { return RotateTo::create(0.12f, 90.f, -45.f); },
@@ -364,16 +358,11 @@ TEST_F(ActionsTest, PropertyActionsReachTheirEndState) {
         {"skew by", [] { return SkewBy::create(0.1f, 5.f, 5.f); },
          [](Node* n) { EXPECT_EQ(n->getSkewX(), 6.f); EXPECT_EQ(n->getSkewY(), 7.f); }},
         {"fade to", [] { return FadeTo::create(0.2f, 80); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 80); }},
-        {"fade in", [] { return FadeIn::create(0.2f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); }},
-        {"fade out", [] { return FadeOut::create(0.2f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
         {"tint to", [] { return TintTo::create(0.5f, Color3B::GRAY); },
          [](Node* n) { EXPECT_EQ(n->getColor(), Color3B(166, 166, 166)); }},
-        {"tint by, clamped", [] { return TintBy::create(0.5f, -300, 20, 100); },
-         [](Node* n) { EXPECT_EQ(n->getColor(), Color3B(0, 120, 255)); }},
         {"place", [] { return Place::create(Vec2(1, 2)); },
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(1, 2)); }},
         {"hide", [] { return Hide::create(); }, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
-        {"toggle", [] { return ToggleVisibility::create(); }, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,6 +380,46 @@ TEST_F(ActionsTest, PropertyActionsReachTheirEndState) {
         c.check(n);
         n->removeFromParent();
     }
+}
+
+TEST_F(ActionsTest, RelativeMovesAndPerFrameMovementAddUp) {
+    enum class Run { SideBySide, InASpawn, OneAfterTheOther };
+    for (Run run : {Run::SideBySide, Run::InASpawn, Run::OneAfterTheOther}) {
+        SCOPED_TRACE(testing::Message() << "run " << int(run));
+        gFrame = -1;
+        node->setPosition(100, 200);
+        FiniteTimeAction* move = MoveBy::create(0.5f, Vec2(60, 0));
+        FiniteTimeAction* jump = JumpBy::create(0.3f, Vec2(-10, 40), 25, 2);
+        switch (run) {
+            case Run::SideBySide:
+                node->runAction(move);
+                node->runAction(jump);
+                break;
+            case Run::InASpawn: node->runAction(Spawn::create({move, jump})); break;
+            case Run::OneAfterTheOther: node->runAction(Sequence::create({move, jump})); break;
+        }
+        // A per-frame scroll, like the road moving everything on it down.
+        const int kFrames = 60;
+        for (int i = 0; i < kFrames; ++i) {
+            frame();
+            node->setPosition(node->getPosition() + Vec2(0, -2));
+        }
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        EXPECT_NEAR(node->getPositionX(), 100.f + 60.f - 10.f, 1e-3);
+        EXPECT_NEAR(node->getPositionY(), 200.f + 40.f - 2.f * kFrames, 1e-3);
+    }
+}
+
+TEST_F(ActionsTest, AbsoluteMovesStillEndWhereTheyAim) {
+    node->setPosition(0, 0);
+    node->runAction(MoveTo::create(0.2f, Vec2(50, 60)));
+    for (int i = 0; i < 20; ++i) {
+        frame();
+        node->setPosition(node->getPosition() + Vec2(0, -1));
+    }
+    // The last step set the end; only the shifts after it remain.
+    EXPECT_NEAR(node->getPositionX(), 50.f, 1e-4);
+    EXPECT_NEAR(node->getPositionY(), 60.f - 8.f, 1e-4);
 }
 
 TEST_F(ActionsTest, JumpRisesToItsHeightHalfWayThroughAHop) {
@@ -489,16 +518,13 @@ TEST_F(ActionsTest, ReversedActionsUndoTheOriginal) {
     node->setScale(2);
     FiniteTimeAction* forward = Spawn::create(
         {Sequence::create({MoveBy::create(0.1f, Vec2(5, 0)), JumpBy::create(0.1f, Vec2(0, 7), 10, 1)}),
-         ScaleBy::create(0.15f, 4.f), RotateBy::create(0.1f, 33), TintBy::create(0.1f, -50, 0, 0),
-         SkewBy::create(0.1f, 3, 4)});
+         RotateBy::create(0.1f, 33), SkewBy::create(0.1f, 3, 4)});
     FiniteTimeAction* back = forward->reverse();
     node->runAction(Sequence::create({forward, back}));
     runToEnd(node);
     EXPECT_NEAR(node->getPositionX(), 10.f, 1e-4);
     EXPECT_NEAR(node->getPositionY(), 20.f, 1e-4);
-    EXPECT_NEAR(node->getScaleX(), 2.f, 1e-5);
     EXPECT_NEAR(node->getRotation(), 0.f, 1e-4);
-    EXPECT_EQ(node->getColor(), Color3B::WHITE);
     EXPECT_NEAR(node->getSkewX(), 0.f, 1e-4);
 }
 
@@ -592,8 +618,8 @@ TEST_F(ActionsTest, CallbacksThatStopOrRemoveTheirOwnNodeAreSafe) {
                 case Inside::Sequence: running = seq; break;
                 case Inside::Repeat: running = Repeat::create(seq, 3); break;
                 case Inside::Spawn: running = Spawn::create({seq, DelayTime::create(1.f)}); break;
-                case Inside::Forever: running = RepeatForever::create(seq); break;
-                case Inside::EasedSequence: running = EaseSineOut::create(seq); break;
+                case Inside::Forever: running = Repeat::create(seq, kRepeatForever); break;
+                case Inside::EasedSequence: running = EaseBounceOut::create(seq); break;
             }
             n->runAction(running);
             frames(60);

@@ -158,6 +158,63 @@ TEST_F(AudioTest, PausedEffectsDoNotAgeAndResumeWhereTheyWere) {
     EXPECT_FALSE(AudioEngine::isEffectPlaying(id));
 }
 
+TEST_F(AudioTest, PauseAndResumeByIdEmitTheirLines) {
+    unsigned id = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    audio.clear();
+    AudioEngine::pauseEffect(id);
+    AudioEngine::resumeEffect(id);
+    AudioEngine::pauseEffect(id + 1000);
+    std::string n = std::to_string(id), missing = std::to_string(id + 1000);
+    EXPECT_EQ(audio, (std::vector<std::string>{"audio effect pause id=" + n, "audio effect resume id=" + n,
+                                                "audio effect pause id=" + missing}));
+}
+
+TEST_F(AudioTest, EffectPausedByIdHoldsItsPlaceAndOnlyItStops) {
+    unsigned held = AudioEngine::playEffect("tone_0_3s.mp3");
+    unsigned other = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    advance(0.2f);
+    AudioEngine::pauseEffect(held);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(held));
+    EXPECT_EQ(recording->effectGain(held), 0.f);
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(other));
+    advance(1.f);  // a held sound does not age
+    AudioEngine::resumeEffect(held);
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(held));
+    advance(0.15f);  // the 0.1 s it had left
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(held));
+    // Unknown or ended ids change nothing.
+    for (unsigned id : {0u, held, other + 1000}) {
+        AudioEngine::pauseEffect(id);
+        AudioEngine::resumeEffect(id);
+    }
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(other));
+}
+
+TEST_F(AudioTest, EffectPausedByIdStaysPausedThroughBackgroundAndBack) {
+    struct Case {
+        const char* name;
+        bool resumeByIdInBackground;  // resumed by id while the app is away: plays once back
+    };
+    for (const Case& c : {Case{"held through", false}, Case{"released while away", true}}) {
+        SCOPED_TRACE(c.name);
+        unsigned held = AudioEngine::playEffect("tone_0_3s.mp3", true);
+        unsigned other = AudioEngine::playEffect("tone_0_3s.mp3", true);
+        AudioEngine::pauseEffect(held);
+        AudioEngine::pauseAllEffects();  // background
+        EXPECT_FALSE(AudioEngine::isEffectPlaying(other));
+        if (c.resumeByIdInBackground) {
+            AudioEngine::resumeEffect(held);
+            EXPECT_FALSE(AudioEngine::isEffectPlaying(held)) << "still in the background";
+        }
+        AudioEngine::resumeAllEffects();  // foreground
+        EXPECT_TRUE(AudioEngine::isEffectPlaying(other));
+        EXPECT_EQ(AudioEngine::isEffectPlaying(held), c.resumeByIdInBackground);
+        AudioEngine::resumeEffect(held);
+        EXPECT_TRUE(AudioEngine::isEffectPlaying(held));
+        AudioEngine::stopAllEffects();
+    }
+}
+
 TEST_F(AudioTest, MusicOnceEndsLoopedGoesOnPauseStops) {
     AudioEngine::playBackgroundMusic("tone_0_3s.mp3", false);
     EXPECT_TRUE(AudioEngine::isBackgroundMusicPlaying());
@@ -243,6 +300,35 @@ TEST_F(SdlMixerTest, PlaysStopsAndEndsEffects) {
     EXPECT_TRUE(AudioEngine::isEffectPlaying(c));
     AudioEngine::stopAllEffects();
     EXPECT_FALSE(AudioEngine::isEffectPlaying(c));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(SdlMixerTest, EffectPausedByIdStaysPausedThroughBackgroundAndBack) {
+    ASSERT_TRUE(backend->isOpen());
+    // The mixer stamps a pause with the SDL tick count, and a stamp of 0 means "not paused".
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    unsigned held = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    unsigned other = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    AudioEngine::pauseEffect(held);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(held));
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(other));
+    AudioEngine::pauseAllEffects();
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(other));
+    AudioEngine::resumeEffect(held);  // while away: waits for the others
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(held));
+    AudioEngine::pauseEffect(held);
+    AudioEngine::resumeAllEffects();
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(other));
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(held));
+    AudioEngine::resumeEffect(held);
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(held));
+    // A channel reused by a new sound does not inherit the hold.
+    AudioEngine::pauseEffect(held);
+    AudioEngine::stopEffect(held);
+    unsigned next = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    AudioEngine::pauseAllEffects();
+    AudioEngine::resumeAllEffects();
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(next));
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -132,9 +132,9 @@ TEST_F(CoreAllocTest, IdleSceneWithSpritesALabelAndAForeverActionAllocatesNothin
     tex->release();
     spinner->setPosition(320, 568);
     layer->addChild(spinner);
-    spinner->runAction(RepeatForever::create(RotateBy::create(1.f, 360)));
-    spinner->runAction(RepeatForever::create(
-        Sequence::create({ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.f), DelayTime::create(0.2f)})));
+    spinner->runAction(Repeat::create(RotateBy::create(1.f, 360), kRepeatForever));
+    spinner->runAction(Repeat::create(
+        Sequence::create({ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.f), DelayTime::create(0.2f)}), kRepeatForever));
     Label* label = Label::createWithTTF("Idle scene 123", "DejaVuSans.ttf", 40);
     ASSERT_NE(label, nullptr);
     label->setPosition(320, 800);

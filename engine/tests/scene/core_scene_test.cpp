@@ -71,7 +71,7 @@ protected:
         for (int i = 0; i < 5; ++i) {
             Node* n = Node::create();
             s->addChild(n);
-            n->runAction(RepeatForever::create(RotateBy::create(0.5f, 90)));
+            n->runAction(Repeat::create(RotateBy::create(0.5f, 90), kRepeatForever));
             n->schedule([n](float) { n->setPositionX(n->getPositionX() + 1); }, "drift", 0.f);
             auto* l = EventListenerTouchOneByOne::create();
             l->onTouchBegan = [](Touch*, Event*) { return true; };
@@ -137,7 +137,7 @@ TEST_F(CoreSceneTest, NodeRemovingItselfThroughItsOwnActionInARunningScene) {
     parent->addChild(self);
     Node* grandchild = Node::create();
     self->addChild(grandchild);
-    grandchild->runAction(RepeatForever::create(MoveBy::create(0.1f, Vec2(1, 0))));
+    grandchild->runAction(Repeat::create(MoveBy::create(0.1f, Vec2(1, 0)), kRepeatForever));
     int timerCalls = 0, atRemoval = -1;
     grandchild->schedule([&](float) { ++timerCalls; }, "t", 0.f);
     self->runAction(Sequence::create(
@@ -154,7 +154,7 @@ TEST_F(CoreSceneTest, FadeKeepsBothScenesLiveTurnsInputOffAndEndsOnTheNewScene) 
     TrackedScene* a = TrackedScene::create("a", &log);
     Node* mover = Node::create();
     a->addChild(mover);
-    mover->runAction(RepeatForever::create(MoveBy::create(1.f, Vec2(60, 0))));
+    mover->runAction(Repeat::create(MoveBy::create(1.f, Vec2(60, 0)), kRepeatForever));
     int bTouches = 0;
     dir()->replaceScene(a);
     frame();

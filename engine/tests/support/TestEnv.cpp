@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/actions/Action.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
