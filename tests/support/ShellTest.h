@@ -16,6 +16,8 @@
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // ctest runs tests side by side: one software-GL raster thread each is enough.
+        setenv("LP_NUM_THREADS", "1", 0);
         resetGameGlobals();
         eng::LocalClock::unpin();
         eng::Director::getInstance()->reset();

@@ -18,6 +18,7 @@ bool ensureGL() {
     static bool ok = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("LP_NUM_THREADS", "1", 0);  // tests run side by side
         std::string err;
         SdlGLView* view = SdlGLView::create("engine-tests", 640, 1136, true, &err);
         if (!view) {
