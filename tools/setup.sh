@@ -14,6 +14,8 @@ PACKAGES=(
   # asset kit: pictures, sounds, fonts
   librsvg2-bin imagemagick fontconfig python3 python3-numpy python3-scipy python3-fonttools woff2
   fluidsynth fluid-soundfont-gm flite sox ffmpeg lame
+  # speech check: a recogniser and its English model
+  pocketsphinx pocketsphinx-en-us
 )
 # Node.js and npm for the kit's font and emoji packages; any install that provides them will do.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

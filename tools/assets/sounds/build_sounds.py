@@ -20,8 +20,16 @@ SR = 44100
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 PEAK_LIMIT_DBTP = -1.5  # leaves room for MP3 encoding overshoot (< -1)
 VOICE = "slt"
-VOICE_PITCH_CENTS = 200
+# A bright, friendly pitch set inside the synthesiser (the voice's own mean is
+# about 170 Hz); shifting the finished audio would move the formants too and
+# blur the words.
+VOICE_F0_MEAN = 200
 VOICE_STRETCH = 1.15  # a touch slower than the voice's default, for small listeners
+FASTEST_STRETCH = 0.9  # a word squeezed into its slot is never spoken faster than this
+SPEECH_LUFS = -16.0
+SPEECH_THRESHOLD_DB = -45  # below this (relative to the peak) counts as silence
+SPEECH_LEAD = 0.005  # silence kept before the first sound
+SLOT_TAIL = 0.015  # silence kept after the last sound of a slot-bound word
 HERE = os.path.dirname(os.path.abspath(__file__))
 # FluidSynth writes an extra WAV chunk that scipy reports and skips.
 warnings.filterwarnings("ignore", category=wavfile.WavFileWarning)
@@ -36,17 +44,34 @@ class Entry:
         self.out, self.kind, self.source, opts = parts
         self.line = line
         self.flags, self.params = set(), {}
+        self.group = None
         for tok in opts.split():
-            if "=" in tok:
-                k, v = tok.split("=", 1)
-                self.params[k] = float(v)
-            else:
+            k, eq, v = tok.partition("=")
+            if not eq:
                 self.flags.add(tok)
+            elif k == "group":
+                self.group = v
+            else:
+                try:
+                    self.params[k] = float(v)
+                except ValueError:
+                    raise SystemExit(f"{where}:{lineno}: {k} needs a number: {tok}")
         self.loop = "loop" in self.flags
         self.stereo = "stereo" in self.flags
-        self.lufs = self.params.pop("lufs", -16.0)
+        self.whole = "whole" in self.flags
+        self.lufs = self.params.pop("lufs", SPEECH_LUFS if self.kind == "speech" else -16.0)
+        self.slot = self.params.pop("slot", None)
         if self.kind not in ("music", "speech", "synth"):
             raise SystemExit(f"{where}:{lineno}: unknown kind {self.kind}")
+        if self.kind == "speech":
+            if not self.group:
+                raise SystemExit(f"{where}:{lineno}: speech needs group=NAME: {line}")
+            if self.whole and self.slot is None:
+                raise SystemExit(f"{where}:{lineno}: whole needs a slot: {line}")
+            if self.params:
+                raise SystemExit(f"{where}:{lineno}: speech takes no {', '.join(self.params)}")
+        elif self.group or self.slot is not None or self.whole:
+            raise SystemExit(f"{where}:{lineno}: group, slot and whole are for speech only")
 
 
 def read_table(path):
@@ -243,32 +268,60 @@ def render_music(entry, root, tmp):
 
 
 # ---------------------------------------------------------------- speech
-def render_speech(entry, root, tmp):
-    raw, shifted = os.path.join(tmp, "tts.wav"), os.path.join(tmp, "p.wav")
-    subprocess.run(["flite", "-voice", VOICE, "--setf",
-                    f"duration_stretch={VOICE_STRETCH}", "-t", entry.source,
-                    "-o", raw],
-                   check=True)
-    # A little higher than the voice's own pitch sounds friendlier to
-    # children; the tempo is kept so words stay clear.
+def speak(text, stretch, tmp):
+    """The voice saying text at the given duration stretch, at SR."""
+    raw, wav = os.path.join(tmp, "tts.wav"), os.path.join(tmp, "tts44.wav")
+    subprocess.run(["flite", "-voice", VOICE,
+                    "--setf", f"duration_stretch={stretch:.3f}",
+                    "--setf", f"int_f0_target_mean={VOICE_F0_MEAN}",
+                    "-t", text, "-o", raw], check=True)
     subprocess.run(["sox", "-R", "-D", raw, "-b", "32", "-e", "floating-point",
-                    shifted, "pitch", str(VOICE_PITCH_CENTS),
-                    "rate", "-v", str(SR)], check=True)
-    rate, data = wavfile.read(shifted)
-    data = data.astype(np.float64)
-    data = trim_silence(data, -45)
-    lead, trail = (0.08, 0.6) if entry.loop else (0.01, 0.05)
-    return np.concatenate([np.zeros(int(lead * SR)), data,
-                           np.zeros(int(trail * SR))])
+                    wav, "rate", "-v", str(SR)], check=True)
+    return wavfile.read(wav)[1].astype(np.float64)
 
 
-def trim_silence(x, db):
-    env = np.abs(x)
-    thr = np.max(env) * 10 ** (db / 20)
-    idx = np.nonzero(env > thr)[0]
-    a = max(idx[0] - int(0.005 * SR), 0)
-    b = min(idx[-1] + int(0.03 * SR), len(x))
-    return x[a:b]
+def sound_span(x, frame=0.005):
+    """Start and end (samples) of the part louder than the silence threshold,
+    judged on short RMS frames: the voice's faint noise floor has single
+    samples above it that are not sound."""
+    n = int(frame * SR)
+    frames = len(x) // n
+    rms = np.sqrt(np.mean(x[: frames * n].reshape(frames, n) ** 2, axis=1))
+    loud = np.nonzero(rms > np.max(rms) * 10 ** (SPEECH_THRESHOLD_DB / 20))[0]
+    return loud[0] * n, (loud[-1] + 1) * n
+
+
+def fit_stretches(entry):
+    """Stretches to try, slowest first: a slot-bound word is sped up step by
+    step until it fits, never beyond FASTEST_STRETCH; a word marked whole
+    plays out, so it keeps the voice's tempo."""
+    if entry.slot is None or entry.whole:
+        return [VOICE_STRETCH]
+    steps = int(round((VOICE_STRETCH - FASTEST_STRETCH) / 0.025))
+    return [VOICE_STRETCH - 0.025 * k for k in range(steps + 1)]
+
+
+def render_speech(entry, root, tmp):
+    lead = int(SPEECH_LEAD * SR)
+    for stretch in fit_stretches(entry):
+        data = speak(entry.source, stretch, tmp)
+        a, b = sound_span(data)
+        if entry.loop:
+            # All of the pause between repeats goes after the words, so each
+            # pass starts speaking at once.
+            tail = int(0.68 * SR)
+        elif entry.slot is not None and not entry.whole:
+            # The tail gives way first: up to SLOT_TAIL of silence, less if
+            # the word only just fits.
+            tail = min(int(SLOT_TAIL * SR), int(entry.slot * SR) - lead - (b - a))
+            if tail < 0:
+                continue
+        else:
+            tail = int(0.05 * SR)
+        return np.concatenate([np.zeros(lead), data[a:b], np.zeros(tail)])
+    raise SystemExit(f'speech: "{entry.source}" ({entry.out}) does not fit its '
+                     f"{entry.slot:g} s slot even at {FASTEST_STRETCH} stretch "
+                     f"({(lead + b - a) / SR:.3f} s); shorten it or mark it whole")
 
 
 # ---------------------------------------------------------------- synth
@@ -630,7 +683,7 @@ def main():
             e, sig, stamp = futs[fut]
             try:
                 fut.result()
-            except Exception as err:  # report every failure, then fail
+            except (Exception, SystemExit) as err:  # report every failure, then fail
                 failed += 1
                 print(f"sounds: FAILED {e.out}: {err}", file=sys.stderr)
                 continue
