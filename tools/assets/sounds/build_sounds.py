@@ -291,6 +291,19 @@ def sound_span(x, frame=0.005):
     return loud[0] * n, (loud[-1] + 1) * n
 
 
+def phase_rotate(x, freq=300.0, q=0.7, stages=4):
+    """All-pass filters that smear the voice's sharp glottal pulses in time:
+    the same sound with lower peaks, so short words reach the loudness target
+    with less limiting."""
+    w = 2 * np.pi * freq / SR
+    alpha = np.sin(w) / (2 * q)
+    b = [1 - alpha, -2 * np.cos(w), 1 + alpha]
+    a = [1 + alpha, -2 * np.cos(w), 1 - alpha]
+    for _ in range(stages):
+        x = signal.lfilter(b, a, x)
+    return x
+
+
 def fit_stretches(entry):
     """Stretches to try, slowest first: a slot-bound word is sped up step by
     step until it fits, never beyond FASTEST_STRETCH; a word marked whole
@@ -302,26 +315,28 @@ def fit_stretches(entry):
 
 
 def render_speech(entry, root, tmp):
-    lead = int(SPEECH_LEAD * SR)
     for stretch in fit_stretches(entry):
-        data = speak(entry.source, stretch, tmp)
+        data = phase_rotate(speak(entry.source, stretch, tmp))
         a, b = sound_span(data)
+        lead = int(SPEECH_LEAD * SR)
         if entry.loop:
             # All of the pause between repeats goes after the words, so each
             # pass starts speaking at once.
             tail = int(0.68 * SR)
         elif entry.slot is not None and not entry.whole:
-            # The tail gives way first: up to SLOT_TAIL of silence, less if
-            # the word only just fits.
-            tail = min(int(SLOT_TAIL * SR), int(entry.slot * SR) - lead - (b - a))
-            if tail < 0:
+            # The silence gives way first (tail, then lead), so a word that
+            # only just fits is not spoken faster.
+            spare = int(entry.slot * SR) - (b - a)
+            if spare < 0:
                 continue
+            tail = min(int(SLOT_TAIL * SR), spare)
+            lead = min(lead, spare - tail)
         else:
             tail = int(0.05 * SR)
         return np.concatenate([np.zeros(lead), data[a:b], np.zeros(tail)])
     raise SystemExit(f'speech: "{entry.source}" ({entry.out}) does not fit its '
                      f"{entry.slot:g} s slot even at {FASTEST_STRETCH} stretch "
-                     f"({(lead + b - a) / SR:.3f} s); shorten it or mark it whole")
+                     f"({(b - a) / SR:.3f} s); shorten it or mark it whole")
 
 
 # ---------------------------------------------------------------- synth
@@ -557,6 +572,7 @@ def limit(x, ceiling_db):
 
 
 MAX_LIMIT_DB = 4.0  # at most this much peak reduction to reach the target
+SPEECH_MAX_LIMIT_DB = 6.0
 
 
 def trim_tail(x, db=-55):
@@ -578,18 +594,21 @@ def shape_ends(entry, x):
 def finish(entry, x, tmp, ceiling=PEAK_LIMIT_DBTP):
     """Scales to the loudness target. Peaks that would cross the ceiling are
     limited, by up to MAX_LIMIT_DB; a sound needing more stays quieter."""
+    # Every spoken word must be equally loud, and short words with a sharp
+    # vowel need a little more limiting to get there.
+    most = SPEECH_MAX_LIMIT_DB if entry.kind == "speech" else MAX_LIMIT_DB
     lufs, peak = measure(x, tmp)
     gain = entry.lufs - lufs
     if peak + gain <= ceiling:
         return x * 10 ** (gain / 20)
-    gain = min(gain, ceiling - peak + MAX_LIMIT_DB)
+    gain = min(gain, ceiling - peak + most)
     for _ in range(3):
         y = limit(x * 10 ** (gain / 20), ceiling - 0.3)
         l2, p2 = measure(y, tmp)
         short = entry.lufs - l2
-        if short < 0.2 or gain >= ceiling - peak + MAX_LIMIT_DB:
+        if short < 0.2 or gain >= ceiling - peak + most:
             break
-        gain = min(gain + short, ceiling - peak + MAX_LIMIT_DB)
+        gain = min(gain + short, ceiling - peak + most)
     if p2 > ceiling:
         y = y * 10 ** ((ceiling - p2) / 20)
     return y
