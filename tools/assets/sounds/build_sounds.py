@@ -77,10 +77,11 @@ class Entry:
 def read_table(path):
     entries = []
     where = os.path.basename(path)
-    for n, raw in enumerate(open(path, encoding="utf-8"), 1):
-        line = raw.strip()
-        if line and not line.startswith("#"):
-            entries.append(Entry(line, n, where))
+    with open(path, encoding="utf-8") as f:
+        for n, raw in enumerate(f, 1):
+            line = raw.strip()
+            if line and not line.startswith("#"):
+                entries.append(Entry(line, n, where))
     return entries
 
 
