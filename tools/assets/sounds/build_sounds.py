@@ -27,7 +27,7 @@ VOICE_F0_MEAN = 200
 VOICE_STRETCH = 1.15  # a touch slower than the voice's default, for small listeners
 FASTEST_STRETCH = 0.9  # a word squeezed into its slot is never spoken faster than this
 SPEECH_LUFS = -16.0
-SPEECH_THRESHOLD_DB = -45  # below this (relative to the peak) counts as silence
+SPEECH_THRESHOLD_DB = -45  # quieter than this below the loudest moment counts as silence
 SPEECH_LEAD = 0.005  # silence kept before the first sound
 SLOT_TAIL = 0.015  # silence kept after the last sound of a slot-bound word
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -573,7 +573,6 @@ def limit(x, ceiling_db):
 
 
 MAX_LIMIT_DB = 4.0  # at most this much peak reduction to reach the target
-SPEECH_MAX_LIMIT_DB = 6.0
 
 
 def trim_tail(x, db=-55):
@@ -595,21 +594,18 @@ def shape_ends(entry, x):
 def finish(entry, x, tmp, ceiling=PEAK_LIMIT_DBTP):
     """Scales to the loudness target. Peaks that would cross the ceiling are
     limited, by up to MAX_LIMIT_DB; a sound needing more stays quieter."""
-    # Every spoken word must be equally loud, and short words with a sharp
-    # vowel need a little more limiting to get there.
-    most = SPEECH_MAX_LIMIT_DB if entry.kind == "speech" else MAX_LIMIT_DB
     lufs, peak = measure(x, tmp)
     gain = entry.lufs - lufs
     if peak + gain <= ceiling:
         return x * 10 ** (gain / 20)
-    gain = min(gain, ceiling - peak + most)
+    gain = min(gain, ceiling - peak + MAX_LIMIT_DB)
     for _ in range(3):
         y = limit(x * 10 ** (gain / 20), ceiling - 0.3)
         l2, p2 = measure(y, tmp)
         short = entry.lufs - l2
-        if short < 0.2 or gain >= ceiling - peak + most:
+        if short < 0.2 or gain >= ceiling - peak + MAX_LIMIT_DB:
             break
-        gain = min(gain + short, ceiling - peak + most)
+        gain = min(gain + short, ceiling - peak + MAX_LIMIT_DB)
     if p2 > ceiling:
         y = y * 10 ** ((ceiling - p2) / 20)
     return y

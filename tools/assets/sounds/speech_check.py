@@ -168,13 +168,17 @@ def main():
         right = [r for r in rs if r["heard"] == " ".join(words_of(r["entry"].source))]
         lufs = [r["lufs"] for r in rs]
         f0 = [r["f0"] for r in rs if r["f0"]]
-        slotted = [r for r in rs if r["entry"].slot is not None]
+        slots = []
+        for slot in sorted({r["entry"].slot for r in rs if r["entry"].slot is not None}):
+            bound = [r["length"] for r in rs if r["entry"].slot == slot and not r["entry"].whole]
+            whole = [f"{r['entry'].out} {r['length']:.3f} s" for r in rs
+                     if r["entry"].slot == slot and r["entry"].whole]
+            slots.append(f"slot {slot:g} s: longest {max(bound):.3f} s"
+                         + (f" (plays whole: {', '.join(whole)})" if whole else ""))
         print(f"{g}: heard {len(right)}/{len(rs)}; {min(lufs):.1f}..{max(lufs):.1f} LUFS; "
               f"lead ≤ {max(r['lead'] for r in rs) * 1000:.0f} ms; "
               f"pitch {np.median(f0):.0f} Hz (clips {min(f0):.0f}..{max(f0):.0f})"
-              + (f"; slot {slotted[0]['entry'].slot:g} s, longest "
-                 f"{max(r['length'] for r in slotted if not r['entry'].whole):.3f} s"
-                 if any(not r['entry'].whole for r in slotted) else ""))
+              + "".join(f"; {s}" for s in slots))
         for r in rs:
             e = r["entry"]
             if args.report:
