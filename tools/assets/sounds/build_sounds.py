@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Builds every sound of the kit (MP3) from the lists assets-src/sounds/*.txt
-(sounds.txt for the shell and the first games, one list per later game).
+(sounds.txt for the shell and the first games, one list per later game,
+speech.txt for every spoken word).
 
 Each entry is rendered to float samples (FluidSynth for note lists, flite
 for speech, numpy for synthesised effects), shaped (soft attack, clean
