@@ -94,6 +94,12 @@ struct Harness::Impl {
     HostDialog dialog;
     // Frame times for --stats: the whole run, and the window since the last `stats` line.
     std::vector<double> updateMs, drawMs, windowUpdateMs, windowDrawMs;
+    // Draw figures of the frames in the window: frames actually drawn, and their draw calls,
+    // texture binds and overdraw (drawn area over the screen's).
+    struct DrawCounts {
+        unsigned long drawn = 0, calls = 0, binds = 0;
+        double screens = 0;
+    } windowDraw;
     double pendingInputMs = 0;  // input handled between frames counts toward the next update
     bool firstFrameDrawn = false;
 
@@ -149,6 +155,8 @@ struct Harness::Impl {
         if (!inBackground) {
             auto t0 = Clock::now();
             d->updateFrame(kFrame);
+            eng::Renderer& r = eng::Renderer::instance();
+            r.resetStats();
             auto t1 = Clock::now();
             d->drawFrame();
             // Every frame counted is drawn: without a finish the off-screen driver keeps queueing
@@ -162,6 +170,13 @@ struct Harness::Impl {
                 drawMs.push_back(dr);
                 windowUpdateMs.push_back(u);
                 windowDrawMs.push_back(dr);
+                if (d->lastFrameDrawn()) {
+                    eng::Size design = d->getWinSize();
+                    ++windowDraw.drawn;
+                    windowDraw.calls += r.drawCalls();
+                    windowDraw.binds += r.textureBinds();
+                    windowDraw.screens += r.drawnArea() / double(design.width * design.height);
+                }
                 if (!firstFrameDrawn) emit("stats", "first_frame_ms=" + fmt3(msBetween(kProcessStart, t2)));
             }
             firstFrameDrawn = true;
@@ -190,6 +205,16 @@ struct Harness::Impl {
         std::snprintf(buf, sizeof buf,
                       "frames=%zu update_ms_p50=%.3f update_ms_p99=%.3f draw_ms_p50=%.3f draw_ms_p99=%.3f", n, u50, u99,
                       d50, d99);
+        return buf;
+    }
+
+    std::string drawFigures() {
+        char buf[160];
+        double n = double(std::max<unsigned long>(1, windowDraw.drawn));
+        std::snprintf(buf, sizeof buf, " frames_drawn=%lu draw_calls=%.1f texture_binds=%.1f overdraw=%.2f",
+                      windowDraw.drawn, double(windowDraw.calls) / n, double(windowDraw.binds) / n,
+                      windowDraw.screens / n);
+        windowDraw = DrawCounts{};
         return buf;
     }
 };
@@ -450,7 +475,7 @@ bool cmdStats(Harness::Impl& m, const Args&, std::string& why) {
     }
     char mem[96];
     std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f", rssMb(), rssPeakMb());
-    m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs) + mem);
+    m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs) + m.drawFigures() + mem);
     m.windowUpdateMs.clear();
     m.windowDrawMs.clear();
     return true;

@@ -1,5 +1,9 @@
 #include "engine/core/Director.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
@@ -16,10 +20,27 @@ namespace eng {
 
 namespace {
 void stepActions(float dt, void* am) { static_cast<ActionManager*>(am)->update(dt); }
+
+// Picture decodes are large, short-lived blocks. Left to itself the allocator raises its mmap
+// threshold after the first one is freed and then keeps every later decode in the heap, where
+// freed space stays resident; a fixed threshold sends them to mmap and back to the system.
+void boundHeapGrowth() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+// Hands the heap's free pages back to the system (after a scene's textures are dropped).
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 }  // namespace
 
 Director* Director::getInstance() {
     static Director* d = [] {
+        boundHeapGrowth();
         auto* dir = new Director();
         Scheduler::instance().addSystemUpdate(stepActions, &ActionManager::instance());
         return dir;
@@ -145,15 +166,18 @@ void Director::renderOnly() {
 }
 
 void Director::drawFrame() {
+    _lastFrameDrawn = false;
     if (_view && Renderer::instance().isReady()) {
         renderOnly();
         _view->swapBuffers();
+        _lastFrameDrawn = true;
     }
     AutoreleasePool::instance().drain();
     if (_sceneChanged) {
         _sceneChanged = false;
         FontAtlasCache::instance().purgeUnused();
         TextureCache::instance().removeUnusedTextures();
+        returnFreedMemory();
     }
 }
 

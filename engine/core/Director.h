@@ -59,6 +59,8 @@ public:
     // frame (screenshots).
     void renderOnly();
     void setClearColor(const Color4F& c) { _clearColor = c; }
+    // Whether the last drawFrame drew and presented a frame.
+    bool lastFrameDrawn() const { return _lastFrameDrawn; }
 
     double getTotalTime() const { return _totalTime; }
     uint64_t getTotalFrames() const { return _frames; }
@@ -88,6 +90,7 @@ private:
     bool _displayStats = false;
     bool _animating = true;
     bool _sceneChanged = false;
+    bool _lastFrameDrawn = false;
     float _animationInterval = 1.f / 60;
     double _totalTime = 0;
     uint64_t _frames = 0;

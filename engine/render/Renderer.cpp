@@ -118,10 +118,27 @@ void Renderer::addTriangles(unsigned texture, BlendFunc blend, const Vertex* ver
         c->slot = uint32_t(_indices.size());
         c->indexCount = 0;
     }
+    countArea(verts, indices, indexCount);
     uint32_t base = uint32_t(_vertices.size()) - c->firstIndex;
     _vertices.insert(_vertices.end(), verts, verts + vertexCount);
     for (size_t i = 0; i < indexCount; ++i) _indices.push_back(uint16_t(base + indices[i]));
     c->indexCount += uint32_t(indexCount);
+}
+
+void Renderer::countArea(const Vertex* v, const uint16_t* idx, size_t indexCount) {
+    // Each triangle's area, scaled by the share of its bounding box inside the target: exact for
+    // axis-aligned quads, close enough for the rest.
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        const Vertex &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+        float area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        if (area <= 0) continue;
+        float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+        float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+        float box = (x1 - x0) * (y1 - y0);
+        float inside = std::max(0.f, std::min(x1, _projW) - std::max(x0, 0.f)) *
+                       std::max(0.f, std::min(y1, _projH) - std::max(y0, 0.f));
+        if (box > 0) _drawnArea += double(area * inside / box);
+    }
 }
 
 void Renderer::addQuad(unsigned texture, BlendFunc blend, const Quad& q) {
@@ -199,6 +216,7 @@ void Renderer::drawBatch(const Command& c) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, c.texture);
         _boundTexture = c.texture;
+        ++_textureBinds;
     }
     const size_t stride = sizeof(Vertex);
     const char* base = reinterpret_cast<const char*>(size_t(c.firstIndex) * stride);

@@ -56,9 +56,17 @@ public:
     void getProjectionOrtho(float& width, float& height) const { width = _projW; height = _projH; }
     void getViewport(int v[4]) const;
 
-    // Draw calls executed by the last flushes since resetStats().
+    // Since resetStats(): draw calls and texture binds executed, and the area of the triangles
+    // queued (clipped to the target's bounds, in target units squared; over the target's area it
+    // is the overdraw in screens).
     unsigned drawCalls() const { return _drawCalls; }
-    void resetStats() { _drawCalls = 0; }
+    unsigned textureBinds() const { return _textureBinds; }
+    double drawnArea() const { return _drawnArea; }
+    void resetStats() {
+        _drawCalls = 0;
+        _textureBinds = 0;
+        _drawnArea = 0;
+    }
 
 private:
     Renderer();
@@ -77,6 +85,7 @@ private:
     Command& newCommand(Kind k);
     void drawBatch(const Command& c);
     void applyScissor();
+    void countArea(const Vertex* verts, const uint16_t* indices, size_t indexCount);
 
     unsigned _program = 0, _vbo = 0, _ibo = 0;
     int _locProjection = -1, _locTexture = -1;
@@ -86,7 +95,8 @@ private:
     std::vector<Rect> _scissorStack;
     float _projW = 640, _projH = 1136;
     int _viewport[4] = {0, 0, 640, 1136};
-    unsigned _drawCalls = 0;
+    unsigned _drawCalls = 0, _textureBinds = 0;
+    double _drawnArea = 0;
     unsigned _boundTexture = ~0u;
 };
 

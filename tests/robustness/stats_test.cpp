@@ -14,6 +14,8 @@ namespace {
 const std::string kFigures =
     R"(frames=(\d+) update_ms_p50=[0-9.]+ update_ms_p99=[0-9.]+ draw_ms_p50=[0-9.]+ draw_ms_p99=[0-9.]+)";
 
+const std::string kDrawFigures = R"( frames_drawn=\d+ draw_calls=[0-9.]+ texture_binds=[0-9.]+ overdraw=[0-9.]+)";
+
 class StatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,7 +50,7 @@ TEST_F(StatsTest, WindowAndExitLinesCountTheFramesDrawn) {
     ASSERT_TRUE(harness->runLine("stats", 8, &err)) << err;
     harness->finish();
     std::regex first(R"(^0\.000 stats first_frame_ms=[0-9.]+$)");
-    std::regex window("^[0-9.]+ stats window " + kFigures + R"( rss_mb=[0-9.]+ rss_peak_mb=[0-9.]+$)");
+    std::regex window("^[0-9.]+ stats window " + kFigures + kDrawFigures + R"( rss_mb=[0-9.]+ rss_peak_mb=[0-9.]+$)");
     std::regex exitLine("^[0-9.]+ stats " + kFigures + R"( rss_peak_mb=[0-9.]+$)");
     std::vector<int> windows;
     int exits = 0, firsts = 0, exitFrames = -1;

@@ -223,4 +223,25 @@ TEST_F(HarnessSmoke, BadOptionsExitTwoWithAMessage) {
     }
 }
 
+// Every frame the harness counts is really drawn, so nothing piles up in the driver: resident
+// memory after a long run is what it was early on.
+TEST_F(HarnessSmoke, LongHeadlessRunKeepsMemoryFlat) {
+    RunResult r = run("--headless --stats --script '" +
+                      writeScript("game 1\nwait 3\nstats\nwait 40\nstats\n") + "'");
+    ASSERT_EQ(r.exitCode, 0) << joined(r);
+    std::regex window(R"(.* stats window frames=(\d+) .* frames_drawn=(\d+) .* rss_mb=([0-9.]+) .*)");
+    std::vector<double> rss;
+    std::vector<long> drawn;
+    for (const auto& l : r.lines) {
+        std::smatch m;
+        if (std::regex_match(l, m, window)) {
+            drawn.push_back(std::stol(m[2]));
+            rss.push_back(std::stod(m[3]));
+        }
+    }
+    ASSERT_EQ(rss.size(), 2u) << joined(r);
+    EXPECT_GT(drawn[1], 0) << "the long window must draw frames to prove anything";
+    EXPECT_LT(rss[1] - rss[0], 4.0) << "grew from " << rss[0] << " MB to " << rss[1] << " MB";
+}
+
 }  // namespace
