@@ -78,6 +78,16 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     return true;
 }
 
+void Texture2D::adoptStorage(Texture2D& other) {
+    if (&other == this) return;
+    if (_name) glDeleteTextures(1, &_name);
+    _name = other._name;
+    _width = other._width;
+    _height = other._height;
+    other._name = 0;
+    other._width = other._height = 0;
+}
+
 bool Texture2D::initEmpty(int width, int height) {
     std::vector<unsigned char> zero(size_t(width) * size_t(height) * 4, 0);
     return initWithPremultipliedRgba(width, height, zero.data());

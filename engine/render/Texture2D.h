@@ -22,6 +22,9 @@ public:
     // An empty texture for render targets (no pixels uploaded; contents undefined until drawn).
     bool initEmpty(int width, int height);
     unsigned getName() const { return _name; }
+    // Takes over `other`'s GL texture and size (which then holds none), so everything that
+    // refers to this texture draws the new storage.
+    void adoptStorage(Texture2D& other);
     int getPixelsWide() const { return _width; }
     int getPixelsHigh() const { return _height; }
     Size getContentSize() const { return Size(float(_width), float(_height)); }

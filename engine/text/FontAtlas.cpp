@@ -124,8 +124,9 @@ void FontAtlas::rasterise(char32_t codePoint, GlyphInfo& info) {
             const unsigned tr = _textColor.r, tg = _textColor.g, tb = _textColor.b, ta = _textColor.a;
             const unsigned orr = _outlineColor.r, og = _outlineColor.g, ob = _outlineColor.b,
                            oa = _outlineColor.a;
+            _scratch.resize(size_t(w) * size_t(h) * 4);
             for (int y = 0; y < h; ++y) {
-                unsigned char* row = &page.pixels[(size_t(py + y) * _pageSide + px) * 4];
+                unsigned char* row = &_scratch[size_t(y) * size_t(w) * 4];
                 for (int x = 0; x < w; ++x) {
                     // Text over outline, both premultiplied.
                     unsigned fa = f.at(x + left - f.left, y + (f.top - top)) * ta / 255;
@@ -137,8 +138,14 @@ void FontAtlas::rasterise(char32_t codePoint, GlyphInfo& info) {
                     row[x * 4 + 3] = (unsigned char)(fa + under);
                 }
             }
-            page.dirtyTop = std::min(page.dirtyTop, py);
-            page.dirtyBottom = std::max(page.dirtyBottom, py + h);
+            if (page.texture && w > 0 && h > 0) {
+                GLint previous = 0;
+                glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+                glBindTexture(GL_TEXTURE_2D, page.texture->getName());
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
+                glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+            }
             info.hasPicture = true;
             info.page = page.texture;
             info.rect = Rect(float(px), float(py), float(w), float(h));
@@ -165,43 +172,67 @@ bool FontAtlas::place(int w, int h, size_t& pageIndex, int& x, int& y) {
             y = p.shelfY;
             p.shelfX += w;
             p.shelfH = std::max(p.shelfH, h);
+            if (p.shelfY + p.shelfH > p.height) growPage(p, p.shelfY + p.shelfH);
             pageIndex = _pages.size() - 1;
             return true;
         }
     }
     Page page;
-    page.pixels.assign(size_t(_pageSide) * _pageSide * 4, 0);
-    page.dirtyTop = _pageSide;
-    page.dirtyBottom = 0;
-    if (Renderer::instance().isReady()) {
-        page.texture = new Texture2D();
-        if (!page.texture->initWithPremultipliedRgba(_pageSide, _pageSide, page.pixels.data())) {
-            page.texture->release();
-            page.texture = nullptr;
-        }
-    }
     page.shelfX = w;
     page.shelfH = h;
-    _pages.push_back(std::move(page));
+    _pages.push_back(page);
+    growPage(_pages.back(), h);
     pageIndex = _pages.size() - 1;
     x = 0;
     y = 0;
     return true;
 }
 
-void FontAtlas::uploadPending() {
-    for (Page& p : _pages) {
-        if (p.dirtyBottom <= p.dirtyTop || !p.texture) continue;
-        GLint previous = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-        glBindTexture(GL_TEXTURE_2D, p.texture->getName());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, p.dirtyTop, _pageSide, p.dirtyBottom - p.dirtyTop, GL_RGBA,
-                        GL_UNSIGNED_BYTE, &p.pixels[size_t(p.dirtyTop) * _pageSide * 4]);
-        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
-        p.dirtyTop = _pageSide;
-        p.dirtyBottom = 0;
+void FontAtlas::growPage(Page& page, int rows) {
+    int height = std::max(16, page.height);
+    while (height < rows) height *= 2;
+    height = std::min(height, _pageSide);
+    if (height <= page.height) return;
+    if (!Renderer::instance().isReady()) {
+        page.height = height;
+        return;
     }
+    // A cleared texture of the new size (the padding around glyphs must stay empty), then the
+    // old rows copied over on the GPU.
+    auto* grown = new Texture2D();
+    if (!grown->initEmpty(_pageSide, height)) {
+        grown->release();
+        return;
+    }
+    if (page.texture && page.height > 0) {
+        GLint oldFbo = 0, previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFbo);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture->getName(), 0);
+        glBindTexture(GL_TEXTURE_2D, grown->getName());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, _pageSide, page.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFbo));
+        glDeleteFramebuffers(1, &fbo);
+        glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+    }
+    // Letters keep their texture object; only its storage changes, and their texture
+    // coordinates follow the new height when they are drawn.
+    if (page.texture) {
+        page.texture->adoptStorage(*grown);
+        grown->release();
+    } else {
+        page.texture = grown;
+    }
+    page.height = height;
+}
+
+size_t FontAtlas::getPageBytes() const {
+    size_t n = 0;
+    for (const Page& p : _pages) n += size_t(_pageSide) * size_t(p.height) * 4;
+    return n;
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 // Glyph pictures of one font at one size and look (outline width, text and outline colour),
 // rasterised on first use into a few shared texture pages. Text and outline colours are baked
-// into the pixels, so each letter is one textured quad.
+// into the pixels, so each letter is one textured quad. Glyphs go straight into the page texture
+// (no copy of the page is kept in memory), and a page starts as one shelf high and doubles its
+// height only when it fills.
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -34,8 +36,6 @@ public:
 
     // The glyph of a code point, rasterised and packed on first use.
     const GlyphInfo& glyph(char32_t codePoint);
-    // Sends newly packed glyph pixels to their textures; call before drawing new letters.
-    void uploadPending();
 
     float getAscender() const { return _ascender; }
     float getDescender() const { return _descender; }  // negative: below the baseline
@@ -43,15 +43,18 @@ public:
     int getOutlineWidth() const { return _outlineWidth; }
     size_t getPageCount() const { return _pages.size(); }
     int getPageSide() const { return _pageSide; }
+    // Pixels held by the page textures.
+    size_t getPageBytes() const;
 
 private:
     struct Page {
         Texture2D* texture = nullptr;
-        std::vector<unsigned char> pixels;  // premultiplied RGBA, top row first
+        int height = 0;  // the page's width is _pageSide
         int shelfX = 0, shelfY = 0, shelfH = 0;
-        int dirtyTop = 0, dirtyBottom = 0;  // rows [top, bottom) awaiting upload
     };
     bool place(int w, int h, size_t& pageIndex, int& x, int& y);
+    // Makes the page at least `rows` high, keeping the glyphs already in it.
+    void growPage(Page& page, int rows);
     void rasterise(char32_t codePoint, GlyphInfo& out);
 
     FT_FaceRec_* _face = nullptr;
@@ -62,6 +65,7 @@ private:
     int _pageSide = 512;
     std::vector<Page> _pages;
     std::unordered_map<char32_t, GlyphInfo> _glyphs;
+    std::vector<unsigned char> _scratch;  // one glyph's premultiplied pixels on their way up
 };
 
 }  // namespace eng

@@ -57,6 +57,16 @@ FontAtlas* FontAtlasCache::get(const std::string& fontFile, float fontSize, int 
     return atlas;
 }
 
+void FontAtlasCache::letGo(FontAtlas* atlas) {
+    if (!atlas || atlas->getReferenceCount() != 2) return;  // the caller's reference and ours
+    for (auto it = _atlases.begin(); it != _atlases.end(); ++it)
+        if (it->second == atlas) {
+            _atlases.erase(it);
+            atlas->release();
+            return;
+        }
+}
+
 void FontAtlasCache::purgeUnused() {
     for (auto it = _atlases.begin(); it != _atlases.end();) {
         if (it->second->getReferenceCount() == 1) {

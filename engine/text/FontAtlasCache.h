@@ -20,6 +20,9 @@ public:
     // once per file until the next purge).
     FontAtlas* get(const std::string& fontFile, float fontSize, int outlineWidth, Color4B textColor,
                    Color4B outlineColor);
+    // A label is about to drop its reference to `atlas`: when it is the last label using it,
+    // the cache drops its own too, so the atlas goes with its pages.
+    void letGo(FontAtlas* atlas);
     void purgeUnused();
     void purgeAll();
     size_t count() const { return _atlases.size(); }

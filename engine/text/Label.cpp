@@ -50,6 +50,7 @@ Label::Label() { _anchorPoint = Vec2::ANCHOR_MIDDLE; }
 Label::~Label() {
     for (Sprite* s : _letters)
         if (s) s->release();
+    FontAtlasCache::instance().letGo(_atlas);
 }
 
 bool Label::init(const std::string& text, const std::string& fontFile, float fontSize,
@@ -142,7 +143,10 @@ void Label::rebuild() {
     _letters.assign(_codePoints.size(), nullptr);
 
     FontAtlas* atlas = FontAtlasCache::instance().get(_fontFile, _fontSize, _outlineWidth, _textColor, _outlineColor);
-    _atlas = atlas;
+    if (atlas != _atlas) {
+        FontAtlasCache::instance().letGo(_atlas);
+        _atlas = atlas;
+    }
     if (!_atlas) {
         setContentSize(_dimensions);
         return;
@@ -202,7 +206,6 @@ void Label::rebuild() {
     if (_vAlign == TextVAlignment::CENTER) textTop = (boxH + textH) * 0.5f;
     else if (_vAlign == TextVAlignment::BOTTOM) textTop = textH;
 
-    _atlas->uploadPending();  // no-op until glyphs are packed below
     for (size_t i = 0; i < n; ++i) {
         if (_lineOf[i] < 0) continue;
         const GlyphInfo& g = _atlas->glyph(_codePoints[i]);
@@ -224,7 +227,6 @@ void Label::rebuild() {
         letter->updateDisplayedOpacity(_displayedOpacity);
         letter->updateDisplayedColor(_displayedColor);
     }
-    _atlas->uploadPending();
 }
 
 }  // namespace eng

@@ -21,6 +21,13 @@ namespace {
 
 const char* kFont = "DejaVuSans.ttf";
 
+// Reads RGBA pixels of a render texture (rows bottom first).
+std::vector<unsigned char> readAll(RenderTexture* rt) {
+    std::vector<unsigned char> px(size_t(rt->getPixelsWide()) * rt->getPixelsHigh() * 4);
+    EXPECT_TRUE(rt->readPixels(0, 0, rt->getPixelsWide(), rt->getPixelsHigh(), px.data()));
+    return px;
+}
+
 class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -188,17 +195,44 @@ TEST_F(LabelTest, SameLookSharesOneAtlasThatIsPurgedWhenUnused) {
     EXPECT_EQ(a->getLetter(0)->getTextureRect(), b->getLetter(2)->getTextureRect());
     b->setTextColor(Color4B(255, 0, 0, 255));
     EXPECT_EQ(FontAtlasCache::instance().count(), before + 2);
+    // The last label of a look takes its atlas with it, without waiting for a purge.
+    b->setTextColor(Color4B(0, 255, 0, 255));
+    EXPECT_EQ(FontAtlasCache::instance().count(), before + 2);
     root->removeAllChildren();
     AutoreleasePool::instance().drain();
-    FontAtlasCache::instance().purgeUnused();
     EXPECT_EQ(FontAtlasCache::instance().count(), before);
 }
 
-// Reads RGBA pixels of a render texture (rows bottom first).
-std::vector<unsigned char> readAll(RenderTexture* rt) {
-    std::vector<unsigned char> px(size_t(rt->getPixelsWide()) * rt->getPixelsHigh() * 4);
-    EXPECT_TRUE(rt->readPixels(0, 0, rt->getPixelsWide(), rt->getPixelsHigh(), px.data()));
-    return px;
+TEST_F(LabelTest, PagesAreSizedToTheirGlyphsAndKeepThemWhenTheyGrow) {
+    FontAtlasCache::instance().purgeUnused();
+    // Ten big digits: one shelf of a page, not a whole square page.
+    Label* digits = make("0123456789", 165);
+    ASSERT_EQ(FontAtlasCache::instance().count(), 1u);
+    const int W = 1100, H = 240;
+    RenderTexture* rt = RenderTexture::create(W, H);
+    ASSERT_NE(rt, nullptr);
+    digits->setPosition(W / 2.f, H / 2.f);
+    auto draw = [&] {
+        rt->beginWithClear(0, 0, 0, 0);
+        digits->visitAlone(Renderer::instance());
+        rt->end();
+        return readAll(rt);
+    };
+    std::vector<unsigned char> first = draw();
+    Texture2D* page = digits->getLetter(0)->getTexture();
+    ASSERT_NE(page, nullptr);
+    const int side = page->getPixelsWide(), shelf = page->getPixelsHigh();
+    EXPECT_LE(shelf, side / 2) << "a page " << side << " x " << shelf << " for one row of glyphs";
+    // More glyphs of the same look make the page taller; the digits drawn before stay intact.
+    Label* more = make("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 165);
+    EXPECT_EQ(FontAtlasCache::instance().count(), 1u);
+    EXPECT_EQ(more->getLetter(0)->getTexture()->getPixelsWide(), side);
+    EXPECT_GT(page->getPixelsHigh(), shelf);
+    std::vector<unsigned char> again = draw();
+    EXPECT_EQ(first, again);
+    size_t visible = 0;
+    for (size_t i = 3; i < first.size(); i += 4) visible += first[i] > 128;
+    EXPECT_GT(visible, 20000u);  // the digits are really there
 }
 
 TEST_F(LabelTest, DrawsColouredTextAndOutlineInsideItsBox) {
