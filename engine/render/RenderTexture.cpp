@@ -109,6 +109,7 @@ void RenderTexture::onClear() { Renderer::instance().clear(_clearColor); }
 
 void RenderTexture::begin() {
     retain();  // alive until its end command has run
+    Renderer::instance().beginTarget();
     Renderer::instance().addCustom([](void* self) { static_cast<RenderTexture*>(self)->onBegin(); }, this);
 }
 
@@ -119,6 +120,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::end() {
+    Renderer::instance().endTarget();
     Renderer::instance().addCustom(
         [](void* self) {
             auto* rt = static_cast<RenderTexture*>(self);

@@ -13,6 +13,7 @@ namespace eng {
 const BlendFunc BlendFunc::ALPHA_PREMULTIPLIED{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
 const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 const BlendFunc BlendFunc::ADDITIVE{GL_SRC_ALPHA, GL_ONE};
+const BlendFunc BlendFunc::OPAQUE{GL_ONE, GL_ZERO};
 
 namespace {
 const char* kVertexShader = R"(
@@ -111,10 +112,13 @@ void Renderer::addTriangles(unsigned texture, BlendFunc blend, const Vertex* ver
     // firstIndex holds the batch's first vertex; indices are relative to it (16-bit in GLES2).
     if (!c || c->kind != Kind::Triangles || c->texture != texture || !(c->blend == blend) ||
         (_vertices.size() - c->firstIndex) + vertexCount > kMaxBatchVertices) {
+        // Batches index from a shared first vertex while 16-bit indices reach, so the vertex
+        // layout is set once for many of them.
+        if (_vertices.size() - _batchBase + vertexCount > kMaxBatchVertices) _batchBase = uint32_t(_vertices.size());
         c = &newCommand(Kind::Triangles);
         c->texture = texture;
         c->blend = blend;
-        c->firstIndex = uint32_t(_vertices.size());
+        c->firstIndex = _batchBase;
         c->slot = uint32_t(_indices.size());
         c->indexCount = 0;
     }
@@ -208,21 +212,38 @@ void Renderer::applyScissor() {
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
+void Renderer::forgetGLState() {
+    _boundTexture = ~0u;
+    _pointerBase = ~0u;
+    _blendState = -1;
+    _blendFunc = BlendFunc{0, 0};
+}
+
 void Renderer::drawBatch(const Command& c) {
     if (!_program) return;
-    glUseProgram(_program);
-    glBlendFunc(c.blend.src, c.blend.dst);
+    const bool blend = !(c.blend == BlendFunc::OPAQUE);
+    if (_blendState != int(blend)) {
+        if (blend) glEnable(GL_BLEND);
+        else glDisable(GL_BLEND);
+        _blendState = int(blend);
+    }
+    if (blend && !(_blendFunc == c.blend)) {
+        glBlendFunc(c.blend.src, c.blend.dst);
+        _blendFunc = c.blend;
+    }
     if (_boundTexture != c.texture) {
-        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, c.texture);
         _boundTexture = c.texture;
         ++_textureBinds;
     }
-    const size_t stride = sizeof(Vertex);
-    const char* base = reinterpret_cast<const char*>(size_t(c.firstIndex) * stride);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, r));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
+    if (_pointerBase != c.firstIndex) {
+        const size_t stride = sizeof(Vertex);
+        const char* base = reinterpret_cast<const char*>(size_t(c.firstIndex) * stride);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, x));
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex, r));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
+        _pointerBase = c.firstIndex;
+    }
     glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(size_t(c.slot) * sizeof(uint16_t)));
     ++_drawCalls;
@@ -243,10 +264,10 @@ void Renderer::flush() {
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
         glEnableVertexAttribArray(2);
-        glEnable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        _boundTexture = ~0u;
+        glActiveTexture(GL_TEXTURE0);
+        forgetGLState();
     }
     for (size_t i = 0; i < _commands.size(); ++i) {
         const Command c = _commands[i];
@@ -268,14 +289,19 @@ void Renderer::flush() {
             glBindBuffer(GL_ARRAY_BUFFER, _vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
             glUniform4f(_locProjection, 2.f / _projW, 2.f / _projH, -1.f, -1.f);
-            _boundTexture = ~0u;
+            glActiveTexture(GL_TEXTURE0);
+            forgetGLState();
         }
     }
     _commands.clear();
     _vertices.clear();
     _indices.clear();
     _scissorStack.clear();
+    _queuedTargets = 0;
+    _batchBase = 0;
     if (_program) {
+        // Others drawing after us (render targets clearing, tests) expect blending on.
+        glEnable(GL_BLEND);
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }

@@ -25,6 +25,7 @@ struct BlendFunc {
     static const BlendFunc ALPHA_PREMULTIPLIED;      // ONE, ONE_MINUS_SRC_ALPHA
     static const BlendFunc ALPHA_NON_PREMULTIPLIED;  // SRC_ALPHA, ONE_MINUS_SRC_ALPHA
     static const BlendFunc ADDITIVE;                 // SRC_ALPHA, ONE
+    static const BlendFunc OPAQUE;                   // ONE, ZERO: drawn with blending off
 };
 
 class Renderer {
@@ -44,6 +45,17 @@ public:
     void pushScissor(const Rect& worldRect);
     void popScissor();
     void addColorMask(bool r, bool g, bool b, bool a);
+
+    // Render targets begun and not yet ended in the queue (render textures bracket their
+    // drawing with these). Drawing straight to the screen, quads wholly outside the projection
+    // are dropped; inside a target, whose projection is only known when it runs, nothing is.
+    void beginTarget() { ++_queuedTargets; }
+    void endTarget() {
+        if (_queuedTargets > 0) --_queuedTargets;
+    }
+    bool isOutsideTarget(float minX, float minY, float maxX, float maxY) const {
+        return _queuedTargets == 0 && (maxX <= 0 || maxY <= 0 || minX >= _projW || minY >= _projH);
+    }
 
     // Executes and empties the queue now.
     void flush();
@@ -84,6 +96,7 @@ private:
     };
     Command& newCommand(Kind k);
     void drawBatch(const Command& c);
+    void forgetGLState();
     void applyScissor();
     void countArea(const Vertex* verts, const uint16_t* indices, size_t indexCount);
 
@@ -97,7 +110,13 @@ private:
     int _viewport[4] = {0, 0, 640, 1136};
     unsigned _drawCalls = 0, _textureBinds = 0;
     double _drawnArea = 0;
+    unsigned _queuedTargets = 0;
+    uint32_t _batchBase = 0;  // first vertex the current run of batches indexes from
+    // GL state as last set during a flush, so each change is made only when it is one.
     unsigned _boundTexture = ~0u;
+    uint32_t _pointerBase = ~0u;
+    int _blendState = -1;  // 0 off, 1 on
+    BlendFunc _blendFunc{0, 0};
 };
 
 }  // namespace eng

@@ -13,17 +13,29 @@ Texture2D::~Texture2D() {
     if (_name) glDeleteTextures(1, &_name);
 }
 
-bool Texture2D::initWithImage(const Image& image) {
-    const auto& src = image.pixels();
-    std::vector<unsigned char> pm(src.size());
-    for (size_t i = 0; i + 3 < src.size(); i += 4) {
-        unsigned a = src[i + 3];
-        pm[i] = (unsigned char)((src[i] * a + 127) / 255);
-        pm[i + 1] = (unsigned char)((src[i + 1] * a + 127) / 255);
-        pm[i + 2] = (unsigned char)((src[i + 2] * a + 127) / 255);
-        pm[i + 3] = (unsigned char)a;
+bool Texture2D::initWithImage(Image& image) {
+    auto& px = image.pixels();
+    const size_t n = px.size() / 4 * 4;
+    bool opaque = n > 0, uniform = n > 0;
+    for (size_t i = 0; i < n; i += 4) {
+        unsigned a = px[i + 3];
+        opaque &= a == 255;
+        uniform &= px[i] == px[0] && px[i + 1] == px[1] && px[i + 2] == px[2] && a == px[3];
+        px[i] = (unsigned char)((px[i] * a + 127) / 255);
+        px[i + 1] = (unsigned char)((px[i + 1] * a + 127) / 255);
+        px[i + 2] = (unsigned char)((px[i + 2] * a + 127) / 255);
     }
-    if (!initWithPremultipliedRgba(image.width(), image.height(), pm.data())) return false;
+    const int w = image.width(), h = image.height();
+    if (uniform && size_t(w) * size_t(h) > 1) {
+        // Linear filtering of one clamped texel gives that colour everywhere, as the full
+        // picture would.
+        if (!initWithPremultipliedRgba(1, 1, px.data())) return false;
+        _width = w;
+        _height = h;
+    } else if (!initWithPremultipliedRgba(w, h, px.data())) {
+        return false;
+    }
+    _opaque = opaque;
     computeCoverage(image);
     return true;
 }
@@ -73,8 +85,9 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    _width = width;
-    _height = height;
+    _width = _storedW = width;
+    _height = _storedH = height;
+    _opaque = false;
     return true;
 }
 
@@ -84,8 +97,11 @@ void Texture2D::adoptStorage(Texture2D& other) {
     _name = other._name;
     _width = other._width;
     _height = other._height;
+    _storedW = other._storedW;
+    _storedH = other._storedH;
+    _opaque = other._opaque;
     other._name = 0;
-    other._width = other._height = 0;
+    other._width = other._height = other._storedW = other._storedH = 0;
 }
 
 bool Texture2D::initEmpty(int width, int height) {

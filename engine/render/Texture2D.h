@@ -15,8 +15,10 @@ class Texture2D : public Ref {
 public:
     Texture2D() = default;
     ~Texture2D() override;
-    // Uploads straight-alpha RGBA rows (top first); premultiplies on the way.
-    bool initWithImage(const Image& image);
+    // Uploads straight-alpha RGBA rows (top first), premultiplying the image's own pixels in
+    // place (no second copy of a large picture). A picture of one colour is stored as a single
+    // texel stretched over its size.
+    bool initWithImage(Image& image);
     // Uploads premultiplied RGBA rows (top first) as they are.
     bool initWithPremultipliedRgba(int width, int height, const unsigned char* rgba);
     // An empty texture for render targets (no pixels uploaded; contents undefined until drawn).
@@ -34,6 +36,10 @@ public:
     const std::string& getPath() const { return _path; }
     void setPath(const std::string& p) { _path = p; }
     bool isPlaceholder() const { return _placeholder; }
+    // Every texel fully opaque: sprites of it need no blending.
+    bool isOpaque() const { return _opaque; }
+    // Bytes the GL storage holds.
+    size_t storedBytes() const { return size_t(_storedW) * size_t(_storedH) * 4; }
     void setPlaceholder(bool p) { _placeholder = p; }
 
     // A coarse grid of which cells hold any visible texel (with a one-texel margin, so filtering
@@ -53,6 +59,8 @@ private:
     int _coverageCols = 0, _coverageRows = 0;
     unsigned _name = 0;
     int _width = 0, _height = 0;
+    int _storedW = 0, _storedH = 0;
+    bool _opaque = false;
     bool _flippedV = false;
     bool _placeholder = false;
     std::string _path;

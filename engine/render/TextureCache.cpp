@@ -82,7 +82,7 @@ void TextureCache::removeAllTextures() {
 
 size_t TextureCache::bytes() const {
     size_t total = 0;
-    for (auto& kv : _textures) total += size_t(kv.second->getPixelsWide()) * kv.second->getPixelsHigh() * 4;
+    for (auto& kv : _textures) total += kv.second->storedBytes();
     return total;
 }
 

@@ -111,6 +111,16 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
     uint8_t r = uint8_t(_displayedColor.r * a / 255), g = uint8_t(_displayedColor.g * a / 255),
             b = uint8_t(_displayedColor.b * a / 255);
     float w = _contentSize.width, h = _contentSize.height;
+    {
+        // Wholly outside the screen: nothing to draw.
+        Vec2 c0 = t.apply(Vec2(0, 0)), c1 = t.apply(Vec2(w, 0)), c2 = t.apply(Vec2(0, h)), c3 = t.apply(Vec2(w, h));
+        if (renderer.isOutsideTarget(std::min({c0.x, c1.x, c2.x, c3.x}), std::min({c0.y, c1.y, c2.y, c3.y}),
+                                     std::max({c0.x, c1.x, c2.x, c3.x}), std::max({c0.y, c1.y, c2.y, c3.y})))
+            return;
+    }
+    // An opaque picture at full opacity covers what is under it: no blending needed.
+    const BlendFunc blend =
+        _blend == BlendFunc::ALPHA_PREMULTIPLIED && a == 255 && _texture->isOpaque() ? BlendFunc::OPAQUE : _blend;
     Quad q;
     auto corner = [&](Vertex& v, float x, float y, float u, float vv) {
         Vec2 p = t.apply(Vec2(x, y));
@@ -135,7 +145,7 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
                 corner(q.br, tx1 * sx, h - ty1 * sy, tx1 / tw, ty1 / th);
                 corner(q.tl, tx0 * sx, h - ty0 * sy, tx0 / tw, ty0 / th);
                 corner(q.tr, tx1 * sx, h - ty0 * sy, tx1 / tw, ty0 / th);
-                renderer.addQuad(_texture->getName(), _blend, q);
+                renderer.addQuad(_texture->getName(), blend, q);
                 col = end + 1;
             }
         }
@@ -145,7 +155,7 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
     corner(q.br, w, 0, u1, vBottom);
     corner(q.tl, 0, h, u0, vTop);
     corner(q.tr, w, h, u1, vTop);
-    renderer.addQuad(_texture->getName(), _blend, q);
+    renderer.addQuad(_texture->getName(), blend, q);
 }
 
 }  // namespace eng
