@@ -67,6 +67,7 @@ Renderer::Renderer() {
     _indices.reserve(24576);
     _commands.reserve(1024);
     _scissorStack.reserve(8);
+    _queuedClip.reserve(8);
 }
 
 bool Renderer::initGL() {
@@ -160,9 +161,13 @@ void Renderer::addCustom(void (*fn)(void*), void* ctx) {
 void Renderer::pushScissor(const Rect& worldRect) {
     Command& c = newCommand(Kind::ScissorPush);
     c.rect = worldRect;
+    _queuedClip.push_back(_queuedClip.empty() ? worldRect : _queuedClip.back().intersection(worldRect));
 }
 
-void Renderer::popScissor() { newCommand(Kind::ScissorPop); }
+void Renderer::popScissor() {
+    newCommand(Kind::ScissorPop);
+    if (!_queuedClip.empty()) _queuedClip.pop_back();
+}
 
 void Renderer::addColorMask(bool r, bool g, bool b, bool a) {
     Command& c = newCommand(Kind::ColorMask);
@@ -298,6 +303,7 @@ void Renderer::flush() {
     _indices.clear();
     _scissorStack.clear();
     _queuedTargets = 0;
+    _queuedClip.clear();
     _batchBase = 0;
     if (_program) {
         // Others drawing after us (render targets clearing, tests) expect blending on.

@@ -53,7 +53,12 @@ public:
     void endTarget() {
         if (_queuedTargets > 0) --_queuedTargets;
     }
+    // Quads wholly outside the clip rectangle in force are dropped too (both are in world units).
     bool isOutsideTarget(float minX, float minY, float maxX, float maxY) const {
+        if (!_queuedClip.empty()) {
+            const Rect& c = _queuedClip.back();
+            if (maxX <= c.getMinX() || maxY <= c.getMinY() || minX >= c.getMaxX() || minY >= c.getMaxY()) return true;
+        }
         return _queuedTargets == 0 && (maxX <= 0 || maxY <= 0 || minX >= _projW || minY >= _projH);
     }
 
@@ -111,6 +116,7 @@ private:
     unsigned _drawCalls = 0, _textureBinds = 0;
     double _drawnArea = 0;
     unsigned _queuedTargets = 0;
+    std::vector<Rect> _queuedClip;  // the scissor rectangles pushed in the queue, each intersected
     uint32_t _batchBase = 0;  // first vertex the current run of batches indexes from
     // GL state as last set during a flush, so each change is made only when it is one.
     unsigned _boundTexture = ~0u;
