@@ -167,6 +167,7 @@ private:
                 _app->applicationWillEnterForeground();
             }
         }
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) eng::Director::getInstance()->setNeedsRedraw();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int dw, dh;
             SDL_GL_GetDrawableSize(_view->getWindow(), &dw, &dh);

@@ -152,23 +152,34 @@ void Director::updateFrame(float dt) {
     ++_frames;
 }
 
-void Director::renderOnly() {
+void Director::renderOnly() { render(false); }
+
+bool Director::render(bool onlyIfChanged) {
     Renderer& r = Renderer::instance();
-    if (!_view || !r.isReady()) return;
+    if (!_view || !r.isReady()) return false;
     Size frame = _view->getFrameSize();
     Size design = getWinSize();
     r.setViewport(0, 0, int(frame.width), int(frame.height));
     r.setProjectionOrtho(design.width, design.height);
-    r.clear(_clearColor);
     if (_running) _running->visit(r, Affine::IDENTITY, false);
     if (_overlay) _overlay->visit(r, Affine::IDENTITY, false);
+    // A still frame (the same draw list as the one on screen) is not drawn again: the last
+    // frame stays presented. A toy left running then costs next to nothing.
+    if (onlyIfChanged && !_redrawNeeded && r.queueMatchesLastFrame(_clearColor)) {
+        r.discardQueue();
+        return false;
+    }
+    if (onlyIfChanged) r.rememberFrame(_clearColor);
+    // Drawn without presenting (a screenshot): what is on screen is older, so draw the next one.
+    _redrawNeeded = !onlyIfChanged;
+    r.clear(_clearColor);
     r.flush();
+    return true;
 }
 
 void Director::drawFrame() {
     _lastFrameDrawn = false;
-    if (_view && Renderer::instance().isReady()) {
-        renderOnly();
+    if (_view && Renderer::instance().isReady() && render(true)) {
         _view->swapBuffers();
         _lastFrameDrawn = true;
     }
@@ -208,6 +219,7 @@ void Director::reset() {
         _next = nullptr;
     }
     setOverlay(nullptr);
+    _redrawNeeded = true;
     if (_running) {
         Scene* old = _running;
         _running = nullptr;

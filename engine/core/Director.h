@@ -47,7 +47,10 @@ public:
     Node* getOverlay() const { return _overlay; }
 
     void stopAnimation() { _animating = false; }
-    void startAnimation() { _animating = true; }
+    void startAnimation() {
+        _animating = true;
+        _redrawNeeded = true;
+    }
     bool isAnimating() const { return _animating; }
 
     // One frame: update (when animating) then draw.
@@ -59,7 +62,9 @@ public:
     // frame (screenshots).
     void renderOnly();
     void setClearColor(const Color4F& c) { _clearColor = c; }
-    // Whether the last drawFrame drew and presented a frame.
+    // The next frame is drawn even if nothing changed (the window was uncovered, resumed).
+    void setNeedsRedraw() { _redrawNeeded = true; }
+    // Whether the last drawFrame drew and presented a frame (a still one is not drawn again).
     bool lastFrameDrawn() const { return _lastFrameDrawn; }
 
     double getTotalTime() const { return _totalTime; }
@@ -80,6 +85,7 @@ public:
 private:
     Director() = default;
     void setNextScene();
+    bool render(bool onlyIfChanged);
     void completeTransition();
     Scene* _transitionDone = nullptr;  // transition whose in-scene takes over next frame
     Scene* _transitionIn = nullptr;
@@ -91,6 +97,7 @@ private:
     bool _animating = true;
     bool _sceneChanged = false;
     bool _lastFrameDrawn = false;
+    bool _redrawNeeded = true;
     float _animationInterval = 1.f / 60;
     double _totalTime = 0;
     uint64_t _frames = 0;

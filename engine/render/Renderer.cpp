@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/core/Trace.h"
 
@@ -252,6 +253,54 @@ void Renderer::drawBatch(const Command& c) {
     glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(size_t(c.slot) * sizeof(uint16_t)));
     ++_drawCalls;
+}
+
+namespace {
+bool sameCommand(const auto& a, const auto& b) {
+    return a.kind == b.kind && a.texture == b.texture && a.blend == b.blend && a.firstIndex == b.firstIndex &&
+           a.indexCount == b.indexCount && a.slot == b.slot && a.rect.origin == b.rect.origin &&
+           a.rect.size == b.rect.size && a.mask == b.mask;
+}
+}  // namespace
+
+bool Renderer::queueMatchesLastFrame(const Color4F& clear) const {
+    const FrameKey& k = _lastFrame;
+    if (!k.valid || k.projW != _projW || k.projH != _projH || k.textureGeneration != _textureGeneration ||
+        k.clear.r != clear.r || k.clear.g != clear.g || k.clear.b != clear.b || k.clear.a != clear.a)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (k.viewport[i] != _viewport[i]) return false;
+    if (_commands.size() != _lastCommands.size() || _vertices.size() != _lastVertices.size() ||
+        _indices.size() != _lastIndices.size())
+        return false;
+    for (size_t i = 0; i < _commands.size(); ++i)
+        if (_commands[i].kind == Kind::Custom || !sameCommand(_commands[i], _lastCommands[i])) return false;
+    return std::memcmp(_vertices.data(), _lastVertices.data(), _vertices.size() * sizeof(Vertex)) == 0 &&
+           std::memcmp(_indices.data(), _lastIndices.data(), _indices.size() * sizeof(uint16_t)) == 0;
+}
+
+void Renderer::rememberFrame(const Color4F& clear) {
+    bool custom = false;
+    for (const Command& c : _commands) custom |= c.kind == Kind::Custom;
+    _lastFrame.projW = _projW;
+    _lastFrame.projH = _projH;
+    for (int i = 0; i < 4; ++i) _lastFrame.viewport[i] = _viewport[i];
+    _lastFrame.clear = clear;
+    _lastFrame.textureGeneration = _textureGeneration;
+    // A custom command may draw into a texture this frame already used: draw the next one too.
+    _lastFrame.valid = !custom;
+    _lastCommands.assign(_commands.begin(), _commands.end());
+    _lastVertices.assign(_vertices.begin(), _vertices.end());
+    _lastIndices.assign(_indices.begin(), _indices.end());
+}
+
+void Renderer::discardQueue() {
+    _commands.clear();
+    _vertices.clear();
+    _indices.clear();
+    _queuedTargets = 0;
+    _queuedClip.clear();
+    _batchBase = 0;
 }
 
 void Renderer::flush() {

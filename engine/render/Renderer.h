@@ -64,6 +64,16 @@ public:
 
     // Executes and empties the queue now.
     void flush();
+    // Whether the queue would draw exactly what the last remembered frame drew, with the same
+    // target set-up and no texture changed since; a frame with custom commands (whose effect
+    // is unknown) never matches, nor does the frame after one.
+    bool queueMatchesLastFrame(const Color4F& clearColor) const;
+    // Remembers the queue as the last frame (before flushing it).
+    void rememberFrame(const Color4F& clearColor);
+    // Drops the queue without drawing it (a still frame).
+    void discardQueue();
+    // Any texture's pixels changed: the next frame must be drawn.
+    void noteTextureChange() { ++_textureGeneration; }
     bool isEmpty() const { return _commands.empty(); }
 
     // Target state, set by the director and by render textures while commands execute.
@@ -115,6 +125,18 @@ private:
     int _viewport[4] = {0, 0, 640, 1136};
     unsigned _drawCalls = 0, _textureBinds = 0;
     double _drawnArea = 0;
+    // The last remembered frame.
+    struct FrameKey {
+        float projW = 0, projH = 0;
+        int viewport[4] = {0, 0, 0, 0};
+        Color4F clear;
+        uint64_t textureGeneration = 0;
+        bool valid = false;
+    } _lastFrame;
+    std::vector<Vertex> _lastVertices;
+    std::vector<uint16_t> _lastIndices;
+    std::vector<Command> _lastCommands;
+    uint64_t _textureGeneration = 0;
     unsigned _queuedTargets = 0;
     std::vector<Rect> _queuedClip;  // the scissor rectangles pushed in the queue, each intersected
     uint32_t _batchBase = 0;  // first vertex the current run of batches indexes from

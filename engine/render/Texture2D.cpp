@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 
 namespace eng {
 
 Texture2D::~Texture2D() {
-    if (_name) glDeleteTextures(1, &_name);
+    if (_name) {
+        glDeleteTextures(1, &_name);
+        Renderer::instance().noteTextureChange();  // the name may come back for other pixels
+    }
 }
 
 bool Texture2D::initWithImage(Image& image) {
@@ -85,6 +89,7 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Renderer::instance().noteTextureChange();
     _width = _storedW = width;
     _height = _storedH = height;
     _opaque = false;
@@ -93,6 +98,7 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
 
 void Texture2D::adoptStorage(Texture2D& other) {
     if (&other == this) return;
+    Renderer::instance().noteTextureChange();
     if (_name) glDeleteTextures(1, &_name);
     _name = other._name;
     _width = other._width;

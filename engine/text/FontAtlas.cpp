@@ -145,6 +145,7 @@ void FontAtlas::rasterise(char32_t codePoint, GlyphInfo& info) {
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
                 glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
                 glBindTexture(GL_TEXTURE_2D, GLuint(previous));
+                Renderer::instance().noteTextureChange();
             }
             info.hasPicture = true;
             info.page = page.texture;
