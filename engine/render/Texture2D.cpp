@@ -21,10 +21,11 @@ bool Texture2D::initWithImage(Image& image) {
     auto& px = image.pixels();
     const size_t n = px.size() / 4 * 4;
     bool opaque = n > 0, uniform = n > 0;
+    const unsigned char first[4] = {n ? px[0] : 0, n ? px[1] : 0, n ? px[2] : 0, n ? px[3] : 0};
     for (size_t i = 0; i < n; i += 4) {
         unsigned a = px[i + 3];
         opaque &= a == 255;
-        uniform &= px[i] == px[0] && px[i + 1] == px[1] && px[i + 2] == px[2] && a == px[3];
+        uniform &= px[i] == first[0] && px[i + 1] == first[1] && px[i + 2] == first[2] && a == first[3];
         px[i] = (unsigned char)((px[i] * a + 127) / 255);
         px[i + 1] = (unsigned char)((px[i + 1] * a + 127) / 255);
         px[i + 2] = (unsigned char)((px[i + 2] * a + 127) / 255);

@@ -1,0 +1,238 @@
+// What the renderer leaves out: blending for opaque pictures, storage for one-colour pictures,
+// quads off the screen or outside the clip, repeated GL state, and still frames.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/TestEnv.h"
+
+using namespace eng;
+
+namespace {
+
+// A picture from straight-alpha pixels produced by `at(x, y)` (RGBA).
+Texture2D* picture(int w, int h, auto at) {
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Color4B c = at(x, y);
+            unsigned char* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    Image img;
+    EXPECT_TRUE(img.initWithRgba(w, h, px));
+    auto* tex = new Texture2D();
+    EXPECT_TRUE(tex->initWithImage(img));
+    return tex;
+}
+
+std::vector<unsigned char> readAll(RenderTexture* rt) {
+    std::vector<unsigned char> px(size_t(rt->getPixelsWide()) * size_t(rt->getPixelsHigh()) * 4);
+    EXPECT_TRUE(rt->readPixels(0, 0, rt->getPixelsWide(), rt->getPixelsHigh(), px.data()));
+    return px;
+}
+
+class DrawCostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::ensureGL());
+        test::resetEngine();
+    }
+    void TearDown() override { test::resetEngine(); }
+    // Runs a scene holding `content` and returns whether each of `n` frames was drawn.
+    std::vector<bool> framesDrawn(int n) {
+        std::vector<bool> drawn;
+        for (int i = 0; i < n; ++i) {
+            test::frame();
+            drawn.push_back(Director::getInstance()->lastFrameDrawn());
+        }
+        return drawn;
+    }
+};
+
+TEST_F(DrawCostTest, PicturesAreClassifiedAtLoad) {
+    struct Case {
+        const char* what;
+        Color4B (*at)(int, int);
+        bool opaque;
+        size_t storedBytes;
+    };
+    const Case cases[] = {
+        {"gradient, opaque", [](int x, int y) { return Color4B(uint8_t(x * 8), uint8_t(y * 8), 9, 255); }, true,
+         32 * 32 * 4},
+        {"one colour, opaque", [](int, int) { return Color4B(10, 20, 30, 255); }, true, 4},
+        {"one colour, translucent", [](int, int) { return Color4B(10, 20, 30, 128); }, false, 4},
+        {"one translucent texel", [](int x, int y) { return Color4B(200, 0, 0, x == 3 && y == 5 ? 254 : 255); },
+         false, 32 * 32 * 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture2D* t = picture(32, 32, c.at);
+        EXPECT_EQ(t->isOpaque(), c.opaque);
+        EXPECT_EQ(t->storedBytes(), c.storedBytes);
+        EXPECT_EQ(t->getContentSize(), Size(32, 32));  // the size sprites see is the picture's
+        t->release();
+    }
+}
+
+TEST_F(DrawCostTest, OpaqueAndOneColourPicturesDrawTheSamePixelsAsBlendedOnes) {
+    // Over a half-transparent backdrop, an opaque picture must replace it exactly, a one-colour
+    // picture must fill its whole size, and a faded opaque picture must still blend.
+    const int W = 96, H = 32;
+    RenderTexture* rt = RenderTexture::create(W, H);
+    ASSERT_NE(rt, nullptr);
+    Texture2D* grad = picture(32, 32, [](int x, int y) { return Color4B(uint8_t(x * 8), uint8_t(y * 8), 200, 255); });
+    Texture2D* flat = picture(32, 32, [](int, int) { return Color4B(0, 160, 60, 255); });
+    Node* root = Node::create();
+    Sprite* a = Sprite::createWithTexture(grad);
+    a->setPosition(16, 16);
+    Sprite* b = Sprite::createWithTexture(flat);
+    b->setPosition(48, 16);
+    Sprite* c = Sprite::createWithTexture(grad);
+    c->setPosition(80, 16);
+    c->setOpacity(128);
+    root->addChild(a);
+    root->addChild(b);
+    root->addChild(c);
+    rt->beginWithClear(1, 0, 0, 0.5f);
+    root->visitAlone(Renderer::instance());
+    rt->end();
+    std::vector<unsigned char> px = readAll(rt);
+    auto at = [&](int x, int y) { return &px[(size_t(y) * W + size_t(x)) * 4]; };
+    // Rows come bottom first; picture row r is target row 31 - r.
+    for (int x : {0, 7, 31})
+        for (int r : {0, 13, 31}) {
+            const unsigned char* p = at(x, 31 - r);
+            EXPECT_NEAR(p[0], x * 8, 1) << x << "," << r;
+            EXPECT_NEAR(p[1], r * 8, 1) << x << "," << r;
+            EXPECT_EQ(p[3], 255);
+        }
+    for (int x : {32, 47, 63})
+        for (int y : {0, 16, 31}) {
+            const unsigned char* p = at(x, y);
+            EXPECT_EQ(p[0], 0);
+            EXPECT_EQ(p[1], 160);
+            EXPECT_EQ(p[2], 60);
+            EXPECT_EQ(p[3], 255);
+        }
+    // Faded: half the picture over the backdrop (255, 0, 0, 128) as cleared.
+    const unsigned char* f = at(64, 31);
+    EXPECT_NEAR(f[0], 127, 3);  // backdrop red 255 x (1 - 0.5) + picture red 0
+    EXPECT_NEAR(f[2], 100, 3);
+    EXPECT_NEAR(f[3], 191, 3);
+    grad->release();
+    flat->release();
+}
+
+TEST_F(DrawCostTest, QuadsOffTheScreenOrOutsideTheClipAreNotDrawn) {
+    Renderer& r = Renderer::instance();
+    Texture2D* tex = picture(8, 8, [](int x, int) { return Color4B(uint8_t(x * 30), 0, 0, 255); });
+    Node* root = Node::create();
+    root->retain();
+    const Vec2 places[] = {{320, 568}, {-5, 568}, {-3.9f, 568}, {645, 568}, {320, 1141}, {320, -4.5f}};
+    for (Vec2 p : places) {
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setPosition(p);
+        root->addChild(s);
+    }
+    r.setProjectionOrtho(640, 1136);
+    r.resetStats();
+    root->visitAlone(r);
+    // Each sprite alone is 64 square units; only the centre one and the one overlapping the
+    // left edge by 0.1 are queued.
+    EXPECT_NEAR(r.drawnArea(), 64 + 0.1 * 8, 0.01);
+    r.flush();
+    EXPECT_EQ(r.drawCalls(), 1u);
+
+    // Inside a clip rectangle, what lies wholly outside it is dropped as well.
+    r.resetStats();
+    r.pushScissor(Rect(310, 560, 10, 10));
+    root->visitAlone(r);
+    r.popScissor();
+    EXPECT_NEAR(r.drawnArea(), 64, 0.01);
+    r.flush();
+
+    // Into a render target nothing is dropped: its projection is only known when it runs. Here
+    // the projection at queueing time is 4 x 4 units, the target's own 16 x 16.
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    Sprite* inTarget = Sprite::createWithTexture(tex);
+    inTarget->setPosition(8, 8);
+    r.setProjectionOrtho(4, 4);
+    rt->beginWithClear(0, 0, 0, 0);
+    inTarget->visitAlone(r);
+    rt->end();
+    r.flush();
+    r.setProjectionOrtho(640, 1136);
+    std::vector<unsigned char> px = readAll(rt);
+    EXPECT_EQ(px[(size_t(8) * 16 + 8) * 4 + 3], 255) << "the sprite inside the target was dropped";
+    root->release();
+    tex->release();
+}
+
+TEST_F(DrawCostTest, TexturesAreBoundOnlyWhenTheyChange) {
+    Renderer& r = Renderer::instance();
+    Texture2D* t1 = picture(8, 8, [](int, int) { return Color4B(1, 2, 3, 200); });
+    Texture2D* t2 = picture(8, 8, [](int x, int) { return Color4B(uint8_t(x), 2, 3, 200); });
+    Node* root = Node::create();
+    root->retain();
+    // Two batches per texture in turn: 1 1 2 2 1 gives three binds and three draw calls.
+    for (Texture2D* t : {t1, t1, t2, t2, t1}) {
+        Sprite* s = Sprite::createWithTexture(t);
+        s->setPosition(100, 100);
+        root->addChild(s);
+    }
+    r.setProjectionOrtho(640, 1136);
+    r.resetStats();
+    root->visitAlone(r);
+    r.flush();
+    EXPECT_EQ(r.drawCalls(), 3u);
+    EXPECT_EQ(r.textureBinds(), 3u);
+    root->release();
+    t1->release();
+    t2->release();
+}
+
+TEST_F(DrawCostTest, OnlyFramesThatChangeAreDrawn) {
+    Scene* scene = Scene::create();
+    Texture2D* tex = picture(16, 16, [](int x, int y) { return Color4B(uint8_t(x * 9), uint8_t(y * 9), 0, 255); });
+    Sprite* s = Sprite::createWithTexture(tex);
+    s->setPosition(100, 100);
+    scene->addChild(s);
+    Director::getInstance()->replaceScene(scene);
+    // The first frame of a scene is drawn, then nothing changes.
+    EXPECT_EQ(framesDrawn(3), (std::vector<bool>{true, false, false}));
+    // A moved sprite is one new frame.
+    s->setPosition(101, 100);
+    EXPECT_EQ(framesDrawn(2), (std::vector<bool>{true, false}));
+    // A running action draws every frame it moves something (it starts on the frame after it
+    // is run, and takes its first step on the one after).
+    s->runAction(MoveBy::create(3.f / 60, Vec2(3, 0)));
+    EXPECT_EQ(framesDrawn(5), (std::vector<bool>{false, true, true, true, false}));
+    // New pixels at the same place (another texture) are drawn, and so is a resumed loop.
+    Texture2D* other = picture(16, 16, [](int, int y) { return Color4B(0, uint8_t(y * 9), 90, 255); });
+    s->setTexture(other);
+    EXPECT_EQ(framesDrawn(2), (std::vector<bool>{true, false}));
+    Director::getInstance()->stopAnimation();
+    Director::getInstance()->startAnimation();
+    EXPECT_EQ(framesDrawn(2), (std::vector<bool>{true, false}));
+    // Drawing into a render target (a custom command) draws that frame and the next.
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    rt->setPosition(300, 300);
+    scene->addChild(rt);
+    EXPECT_EQ(framesDrawn(2), (std::vector<bool>{true, false}));
+    rt->beginWithClear(0, 0, 1, 1);
+    rt->end();
+    EXPECT_EQ(framesDrawn(3), (std::vector<bool>{true, true, false}));
+    tex->release();
+    other->release();
+}
+
+}  // namespace
