@@ -9,6 +9,9 @@
 #include "engine/render/Texture2D.h"
 #include "engine/core/Trace.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 RenderTexture* RenderTexture::create(int width, int height) {
@@ -55,6 +58,7 @@ bool RenderTexture::initWithSize(int width, int height) {
     _sprite = Sprite::createWithTexture(_texture);
     _sprite->retain();
     _sprite->setPosition(float(width) * 0.5f, float(height) * 0.5f);
+    _shownRect = Rect(0, 0, float(_pixelsW), float(_pixelsH));
     setContentSize(Size(float(width), float(height)));
     // Start transparent.
     GLint oldVp[4];
@@ -115,12 +119,25 @@ void RenderTexture::begin() {
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
+    _painted = r == 0 && g == 0 && b == 0 && a == 0 ? Painted::Nothing : Painted::All;
     _clearColor = Color4F(r, g, b, a);
     Renderer::instance().addCustom([](void* self) { static_cast<RenderTexture*>(self)->onClear(); }, this);
 }
 
+void RenderTexture::notePainted(const Rect& r) {
+    if (_painted == Painted::All) return;
+    _paintedRect = _painted == Painted::Nothing ? r : _paintedRect.unionWithRect(r);
+    _painted = Painted::Part;
+}
+
 void RenderTexture::end() {
-    Renderer::instance().endTarget();
+    Rect bounds;
+    if (Renderer::instance().endTarget(bounds)) {
+        // With its own projection, queued units are the target's units; otherwise the mapping
+        // is the caller's, so count the whole target as painted.
+        if (_keepMatrix || _virtualViewport) _painted = Painted::All;
+        else notePainted(bounds);
+    }
     Renderer::instance().addCustom(
         [](void* self) {
             auto* rt = static_cast<RenderTexture*>(self);
@@ -151,8 +168,27 @@ void RenderTexture::visit(Renderer& renderer, const Affine& parentTransform, boo
     if (!_visible) return;
     // The texture's sprite draws as this node's content; children follow as usual.
     Affine world = parentTransform * getNodeToParentTransform();
-    _sprite->setOpacity(_displayedOpacity);
-    _sprite->visit(renderer, world, true);
+    if (_painted != Painted::Nothing) {
+        // Only the painted part of the texture, in whole pixels with a margin for filtering:
+        // the rest is transparent and would add nothing but fill.
+        Rect shown(0, 0, float(_pixelsW), float(_pixelsH));
+        const float scale = _contentSize.width > 0 ? float(_pixelsW) / _contentSize.width : 1.f;
+        if (_painted == Painted::Part) {
+            const float x0 = std::max(0.f, std::floor(_paintedRect.getMinX() * scale) - 2);
+            const float x1 = std::min(float(_pixelsW), std::ceil(_paintedRect.getMaxX() * scale) + 2);
+            const float y0 = std::max(0.f, std::floor(_paintedRect.getMinY() * scale) - 2);
+            const float y1 = std::min(float(_pixelsH), std::ceil(_paintedRect.getMaxY() * scale) + 2);
+            // Texture rectangles count rows from the top.
+            shown = x1 > x0 && y1 > y0 ? Rect(x0, float(_pixelsH) - y1, x1 - x0, y1 - y0) : Rect();
+        }
+        if (!(shown.origin == _shownRect.origin && shown.size == _shownRect.size)) {
+            _shownRect = shown;
+            _sprite->setTextureRect(shown);
+            _sprite->setPosition((shown.getMidX()) / scale, (float(_pixelsH) - shown.getMidY()) / scale);
+        }
+        _sprite->setOpacity(_displayedOpacity);
+        if (shown.size.width > 0) _sprite->visit(renderer, world, true);
+    }
     for (Node* c : _children) c->visit(renderer, world, true);
     (void)parentDirty;
 }

@@ -63,6 +63,12 @@ private:
     bool _autoDraw = false;
     Color4F _clearColor;
     bool _clearOnBegin = false;
+    // The part of the target that may hold visible pixels, in its own units; only that part is
+    // drawn, and nothing while it is empty (transparent everywhere).
+    enum class Painted { Nothing, Part, All } _painted = Painted::Nothing;
+    Rect _paintedRect;
+    void notePainted(const Rect& r);
+    Rect _shownRect;  // the sprite's current texture rectangle
 };
 
 }  // namespace eng

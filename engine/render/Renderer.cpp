@@ -125,6 +125,7 @@ void Renderer::addTriangles(unsigned texture, BlendFunc blend, const Vertex* ver
         c->indexCount = 0;
     }
     countArea(verts, indices, indexCount);
+    if (_queuedTargets > 0) growTargetBounds(verts, vertexCount);
     uint32_t base = uint32_t(_vertices.size()) - c->firstIndex;
     _vertices.insert(_vertices.end(), verts, verts + vertexCount);
     for (size_t i = 0; i < indexCount; ++i) _indices.push_back(uint16_t(base + indices[i]));
@@ -145,6 +146,19 @@ void Renderer::countArea(const Vertex* v, const uint16_t* idx, size_t indexCount
                        std::max(0.f, std::min(y1, _projH) - std::max(y0, 0.f));
         if (box > 0) _drawnArea += double(area * inside / box);
     }
+}
+
+void Renderer::growTargetBounds(const Vertex* v, size_t n) {
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (size_t i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].x);
+        x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        y1 = std::max(y1, v[i].y);
+    }
+    Rect r(x0, y0, x1 - x0, y1 - y0);
+    _targetBounds = _targetBoundsEmpty ? r : _targetBounds.unionWithRect(r);
+    _targetBoundsEmpty = false;
 }
 
 void Renderer::addQuad(unsigned texture, BlendFunc blend, const Quad& q) {

@@ -49,9 +49,15 @@ public:
     // Render targets begun and not yet ended in the queue (render textures bracket their
     // drawing with these). Drawing straight to the screen, quads wholly outside the projection
     // are dropped; inside a target, whose projection is only known when it runs, nothing is.
-    void beginTarget() { ++_queuedTargets; }
-    void endTarget() {
+    // endTarget gives the bounds (world units at queueing time) of what was queued since the
+    // outermost begin; false when nothing was.
+    void beginTarget() {
+        if (_queuedTargets++ == 0) _targetBoundsEmpty = true;
+    }
+    bool endTarget(Rect& bounds) {
         if (_queuedTargets > 0) --_queuedTargets;
+        bounds = _targetBounds;
+        return !_targetBoundsEmpty;
     }
     // Quads wholly outside the clip rectangle in force are dropped too (both are in world units).
     bool isOutsideTarget(float minX, float minY, float maxX, float maxY) const {
@@ -114,6 +120,7 @@ private:
     void forgetGLState();
     void applyScissor();
     void countArea(const Vertex* verts, const uint16_t* indices, size_t indexCount);
+    void growTargetBounds(const Vertex* verts, size_t vertexCount);
 
     unsigned _program = 0, _vbo = 0, _ibo = 0;
     int _locProjection = -1, _locTexture = -1;
@@ -138,6 +145,8 @@ private:
     std::vector<Command> _lastCommands;
     uint64_t _textureGeneration = 0;
     unsigned _queuedTargets = 0;
+    Rect _targetBounds;
+    bool _targetBoundsEmpty = true;
     std::vector<Rect> _queuedClip;  // the scissor rectangles pushed in the queue, each intersected
     uint32_t _batchBase = 0;  // first vertex the current run of batches indexes from
     // GL state as last set during a flush, so each change is made only when it is one.

@@ -166,10 +166,13 @@ int main(int argc, char** argv) {
         }
         // The scene's own figures with no input, apart from where the interaction led.
         std::string quiet = r.window();
-        char idleFigures[96] = "";
+        char idleFigures[192] = "";
         if (name != "Loading_Screen")
-            std::snprintf(idleFigures, sizeof idleFigures, " idle_update_ms_p99=%.3f idle_draw_ms_p99=%.3f",
-                          r.field(quiet, "update_ms_p99"), r.field(quiet, "draw_ms_p99"));
+            std::snprintf(idleFigures, sizeof idleFigures,
+                          " idle_update_ms_p99=%.3f idle_draw_ms_p99=%.3f idle_frame_ms_p50=%.3f idle_frames_drawn=%.0f",
+                          r.field(quiet, "update_ms_p99"), r.field(quiet, "draw_ms_p99"),
+                          r.field(quiet, "update_ms_p50") + r.field(quiet, "draw_ms_p50"),
+                          r.field(quiet, "frames_drawn"));
         std::printf("tour scene=%s %s%s idle_allocs_per_frame=%s%s\n", name.c_str(), figures.c_str(), idleFigures,
                     idle.c_str(),
                     left.empty() || left == name ? "" : (" (interaction led to " + left + ")").c_str());

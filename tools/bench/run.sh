@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # The benchmark: start-up to the first drawn frame, a tour of every scene that exists (10
-# virtual seconds each with a scripted interaction), peak memory, memory over repeated visits to
-# each game, and the sprite stress (our engine against a plain SDL_Renderer loop). Prints the
+# virtual seconds each with a scripted interaction; draw calls, texture binds and overdraw per
+# frame; the cost of a still frame), peak memory beside a plain GL program's as the floor, a long
+# headless run, memory over repeated visits to each game, and the sprite stress (our engine
+# against a plain SDL_Renderer loop). Prints the
 # figures and, at the end, each target as met or missed.
-#   bash tools/bench/run.sh            (environment: BUILD_DIR, SECONDS_PER_SCENE, VISITS, STRESS_FRAMES)
+#   bash tools/bench/run.sh            (environment: BUILD_DIR, SECONDS_PER_SCENE, VISITS, STRESS_FRAMES, LONG_SECONDS)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR="${BUILD_DIR:-build}"
 SECONDS_PER_SCENE="${SECONDS_PER_SCENE:-10}"
 VISITS="${VISITS:-50}"
 STRESS_FRAMES="${STRESS_FRAMES:-300}"
+LONG_SECONDS="${LONG_SECONDS:-600}"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 [ -d assets ] && [ -n "$(ls -A assets 2>/dev/null)" ] || bash tools/assets/build.sh
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target toyphone bench_tour sprite_stress >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target toyphone bench_tour sprite_stress gl_floor >/dev/null
 echo "bench machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg), $("$BUILD_DIR"/bench/sprite_stress engine 1 1 | sed -n 's/^sprite_stress //p' | head -1)"
 
 out=$(mktemp -d)
@@ -29,6 +32,17 @@ for i in 1 2 3 4 5; do
 done
 startup=$(sort -n "$out/startup" | sed -n 3p)
 echo "bench startup first_frame_ms=$startup (median of 5; runs: $(tr '\n' ' ' <"$out/startup")) whole_run_ms_median=$(sort -n "$out/startup_wall" | sed -n 3p)"
+
+# The memory floor: a plain off-screen GL program, measured now so it shares the machine's state.
+for i in 1 2 3; do "$BUILD_DIR"/bench/gl_floor | sed -n 's/^gl_floor rss_mb=//p' >>"$out/floor"; done
+floor=$(sort -n "$out/floor" | sed -n 2p)
+echo "bench gl_floor rss_mb=$floor (median of 3: a plain SDL off-screen GLES2 program after one frame)"
+
+# A long headless run: ten virtual minutes in the dial pad, the memory it ends with.
+printf 'wait 3\ngame 1\nwait %s\nstats\n' "$LONG_SECONDS" >"$out/long.txt"
+long=$("$BUILD_DIR"/toyphone --headless --stats --script "$out/long.txt" | grep ' stats window ')
+long_rss=$(sed -n 's/.* rss_mb=\([0-9.]*\) .*/\1/p' <<<"$long")
+echo "bench long_run virtual_s=$LONG_SECONDS rss_mb=$long_rss ($(sed -n 's/.*\(frames=[0-9]*\).*\(frames_drawn=[0-9]*\).*/\1 \2/p' <<<"$long"))"
 
 # The tour, the idle allocations and the repeated visits.
 "$BUILD_DIR"/bench/bench_tour --seconds "$SECONDS_PER_SCENE" --visits "$VISITS" | tee "$out/tour"
@@ -66,18 +80,40 @@ awk '/^tour scene=/ {
        }
        printf "%s %s %s\n", name, u, d
      }' "$out/tour" >"$out/p99"
+awk '/^tour scene=/ {
+       name=""; dc=-1; ov=-1; idle=-1
+       for (i = 1; i <= NF; i++) {
+         split($i, kv, "=")
+         if (kv[1] == "scene") name = kv[2]
+         if (kv[1] == "draw_calls" && dc < 0) dc = kv[2]
+         if (kv[1] == "overdraw" && ov < 0) ov = kv[2]
+         if (kv[1] == "idle_frame_ms_p50") idle = kv[2]
+       }
+       printf "%s %s %s %s\n", name, dc, ov, idle
+     }' "$out/tour" >"$out/draw"
 while read -r name u d; do
-  verdict "$name update p99 $u ms < 2 ms" "$(awk -v v="$u" 'BEGIN { print (v < 2) }')"
+  verdict "$name update p99 $u ms < 1 ms" "$(awk -v v="$u" 'BEGIN { print (v < 1) }')"
   verdict "$name draw p99 $d ms < 8 ms" "$(awk -v v="$d" 'BEGIN { print (v < 8) }')"
 done <"$out/p99"
-verdict "start-up to the first frame $startup ms < 300 ms" "$(awk -v v="$startup" 'BEGIN { print (v < 300) }')"
-peak=$(sed -n 's/^tour rss_peak_mb=\([0-9.]*\).*/\1/p' "$out/tour")
-verdict "peak memory touring every scene $peak MB < 200 MB" "$(awk -v v="$peak" 'BEGIN { print (v < 200) }')"
+while read -r name dc ov idle; do
+  verdict "$name overdraw $ov screens <= 2.0" "$(awk -v v="$ov" 'BEGIN { print (v <= 2.0) }')"
+  if [ "$name" = LevelScreen ]; then
+    verdict "$name $dc draw calls a frame <= 15" "$(awk -v v="$dc" 'BEGIN { print (v <= 15) }')"
+  fi
+  if [ "$idle" != -1 ]; then
+    verdict "$name still frame $idle ms < 0.5 ms" "$(awk -v v="$idle" 'BEGIN { print (v < 0.5) }')"
+  fi
+done <"$out/draw"
+verdict "start-up to the first frame $startup ms < 150 ms" "$(awk -v v="$startup" 'BEGIN { print (v < 150) }')"
+peak=$(sed -n 's/^bench rss_peak_mb=\([0-9.]*\).*/\1/p' "$out/tour")
+verdict "peak memory over the full tour $peak MB < 120 MB" "$(awk -v v="$peak" 'BEGIN { print (v < 120) }')"
+verdict "peak memory $peak MB at most 40 MB above the GL floor $floor MB" "$(awk -v v="$peak" -v f="$floor" 'BEGIN { print (v - f <= 40) }')"
+verdict "ten virtual minutes headless end at $long_rss MB < 150 MB" "$(awk -v v="$long_rss" 'BEGIN { print (v != "" && v < 150) }')"
 while read -r name growth live; do
-  # Growth within 1 MB is page-level noise; the live C++ allocation count tells our heap from the driver's.
-  verdict "$name memory growth over $VISITS visits $growth MB, live C++ allocations $live (no growth, within 1 MB)" \
-    "$(awk -v v="$growth" 'BEGIN { print (v <= 1.0) }')"
+  # The live C++ allocation count tells our heap from the driver's.
+  verdict "$name memory growth over $VISITS visits $growth MB < 1 MB, live C++ allocations $live" \
+    "$(awk -v v="$growth" 'BEGIN { print (v < 1.0) }')"
 done < <(sed -n 's/^visits scene=\([^ ]*\).* growth_mb=\([-0-9.]*\) live_cxx_allocs_growth=\([-0-9]*\).*/\1 \2 \3/p' "$out/tour")
 ratio10k=$(awk '$1 == 10000 { print $2 }' "$out/stress")
-verdict "engine at least as fast as plain SDL2 at 10,000 sprites (SDL/engine frame time $ratio10k)" \
-  "$(awk -v v="$ratio10k" 'BEGIN { print (v >= 1) }')"
+verdict "engine at least 1.5 x the plain SDL2 loop at 10,000 sprites (SDL/engine frame time $ratio10k)" \
+  "$(awk -v v="$ratio10k" 'BEGIN { print (v >= 1.5) }')"
