@@ -2,6 +2,7 @@
 // quads off the screen or outside the clip, repeated GL state, and still frames.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "engine/Actions.h"
@@ -233,6 +234,54 @@ TEST_F(DrawCostTest, OnlyFramesThatChangeAreDrawn) {
     EXPECT_EQ(framesDrawn(3), (std::vector<bool>{true, true, false}));
     tex->release();
     other->release();
+}
+
+TEST_F(DrawCostTest, ARenderTextureDrawsOnlyWhatWasPaintedIntoIt) {
+    Renderer& r = Renderer::instance();
+    r.setProjectionOrtho(640, 1136);
+    RenderTexture* canvas = RenderTexture::create(640, 1136);
+    ASSERT_NE(canvas, nullptr);
+    canvas->setPosition(320, 568);
+    Texture2D* dot = picture(10, 10, [](int, int) { return Color4B(0, 0, 255, 255); });
+    Sprite* stamp = Sprite::createWithTexture(dot);
+    auto queuedArea = [&] {
+        r.resetStats();
+        canvas->visitAlone(r);
+        double a = r.drawnArea();
+        r.flush();
+        return a;
+    };
+    auto paint = [&](Vec2 at) {
+        canvas->begin();
+        stamp->setPosition(at);
+        stamp->visitAlone(r);
+        canvas->end();
+        r.flush();
+    };
+    EXPECT_EQ(queuedArea(), 0.0) << "an empty canvas is not drawn";
+    paint(Vec2(100, 200));
+    paint(Vec2(140, 260));
+    // The two stamps' box (95..145 x 195..265) with a two-pixel margin, not the whole screen.
+    EXPECT_NEAR(queuedArea(), 54.0 * 74.0, 1.0);
+
+    // What shows on screen is what the whole texture would show.
+    RenderTexture* screen = RenderTexture::create(640, 1136);
+    screen->beginWithClear(1, 1, 1, 1);
+    canvas->visitAlone(r);
+    screen->end();
+    std::vector<unsigned char> shown = readAll(screen);
+    for (auto [x, y, blue] : {std::tuple{100, 200, true}, std::tuple{144, 264, true}, std::tuple{120, 230, false},
+                              std::tuple{94, 200, false}, std::tuple{400, 800, false}}) {
+        const unsigned char* p = &shown[(size_t(y) * 640 + size_t(x)) * 4];
+        if (blue) EXPECT_TRUE(p[0] == 0 && p[2] == 255) << x << "," << y;
+        else EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255) << x << "," << y;
+    }
+
+    canvas->clear(0, 0, 0, 0);
+    EXPECT_EQ(queuedArea(), 0.0) << "cleared to transparent, it is empty again";
+    canvas->clear(1, 0, 0, 1);
+    EXPECT_NEAR(queuedArea(), 640.0 * 1136.0, 1.0);
+    dot->release();
 }
 
 }  // namespace
