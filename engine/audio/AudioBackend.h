@@ -27,6 +27,8 @@ public:
     virtual void setEffectsVolume(float v) = 0;
     virtual bool isEffectPlaying(unsigned id) = 0;
     virtual void update(float dt) { (void)dt; }
+    // A scene has ended: let go of loaded sounds that are not playing.
+    virtual void releaseIdleSounds() {}
 };
 
 }  // namespace eng

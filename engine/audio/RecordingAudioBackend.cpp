@@ -56,8 +56,26 @@ double RecordingAudioBackend::lengthOf(const std::string& path, const std::strin
     return length;
 }
 
+// Music files are long: their length comes from the streaming decoder, without decoding the
+// whole track into memory, and only when that cannot tell does the full decode answer.
+double RecordingAudioBackend::musicLengthOf(const std::string& path, const std::string& name) {
+    auto it = _lengths.find(path);
+    if (it != _lengths.end()) return it->second;
+    if (openDecoder()) {
+        if (Mix_Music* music = Mix_LoadMUS(path.c_str())) {
+            double length = Mix_MusicDuration(music);
+            Mix_FreeMusic(music);
+            if (length >= 0) {
+                _lengths.emplace(path, length);
+                return length;
+            }
+        }
+    }
+    return lengthOf(path, name);
+}
+
 void RecordingAudioBackend::playMusic(const std::string& path, const std::string& name, bool loop) {
-    double length = lengthOf(path, name);
+    double length = musicLengthOf(path, name);
     _music = Music{};
     if (length < 0) return;
     _music.active = true;

@@ -41,6 +41,7 @@ public:
     double lengthOf(const std::string& path, const std::string& name);
 
 private:
+    double musicLengthOf(const std::string& path, const std::string& name);
     struct Effect {
         double position = 0;
         double length = 0;

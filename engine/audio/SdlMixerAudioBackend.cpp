@@ -56,6 +56,28 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path, const std::st
     return chunk;
 }
 
+size_t SdlMixerAudioBackend::loadedSounds() const {
+    size_t n = 0;
+    for (const auto& [path, chunk] : _chunks) n += chunk != nullptr;
+    return n;
+}
+
+void SdlMixerAudioBackend::releaseIdleSounds() {
+    if (!_open) return;
+    for (auto it = _chunks.begin(); it != _chunks.end();) {
+        bool playing = false;
+        for (int ch = 0; ch < int(_channels.size()) && !playing; ++ch)
+            playing = Mix_Playing(ch) && Mix_GetChunk(ch) == it->second;
+        // Failed loads stay cached, so a broken file is still reported once.
+        if (it->second && !playing) {
+            Mix_FreeChunk(it->second);
+            it = _chunks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SdlMixerAudioBackend::playMusic(const std::string& path, const std::string& name, bool loop) {
     if (!_open) return;
     Mix_HaltMusic();

@@ -42,6 +42,10 @@ public:
     void setEffectsVolume(float v) override;
     bool isEffectPlaying(unsigned id) override;
 
+    void releaseIdleSounds() override;
+    // Decoded effects held (failed loads not counted).
+    size_t loadedSounds() const;
+
 private:
     struct Channel {
         unsigned id = 0;          // 0: nothing of ours

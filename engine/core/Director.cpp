@@ -5,6 +5,7 @@
 #endif
 
 #include "engine/actions/Action.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
@@ -188,6 +189,7 @@ void Director::drawFrame() {
         _sceneChanged = false;
         FontAtlasCache::instance().purgeUnused();
         TextureCache::instance().removeUnusedTextures();
+        if (AudioBackend* audio = AudioEngine::getBackend()) audio->releaseIdleSounds();
         returnFreedMemory();
     }
 }

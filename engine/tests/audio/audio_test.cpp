@@ -342,6 +342,24 @@ TEST_F(SdlMixerTest, BusyChannelsGiveWayToTheOldestSound) {
     EXPECT_TRUE(AudioEngine::isEffectPlaying(ids.back()));
 }
 
+TEST_F(SdlMixerTest, IdleEffectsAreFreedWhenASceneEndsPlayingOnesKept) {
+    ASSERT_TRUE(backend->isOpen());
+    unsigned id = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    AudioEngine::preloadEffect("broken.mp3");
+    ASSERT_EQ(backend->loadedSounds(), 1u);
+    backend->releaseIdleSounds();
+    EXPECT_EQ(backend->loadedSounds(), 1u);
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(id));
+    AudioEngine::stopEffect(id);
+    backend->releaseIdleSounds();
+    EXPECT_EQ(backend->loadedSounds(), 0u);
+    // Loaded again when played again; the broken file is still reported only once.
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(AudioEngine::playEffect("tone_0_3s.mp3")));
+    AudioEngine::playEffect("broken.mp3");
+    EXPECT_EQ(errorsNaming("broken.mp3"), 1);
+    AudioEngine::stopAllEffects();
+}
+
 TEST_F(SdlMixerTest, MusicAndBrokenFiles) {
     ASSERT_TRUE(backend->isOpen());
     AudioEngine::playBackgroundMusic("tone_0_3s.mp3", true);
