@@ -21,7 +21,8 @@ bool Texture2D::initWithImage(Image& image) {
     auto& px = image.pixels();
     const size_t n = px.size() / 4 * 4;
     bool opaque = n > 0, uniform = n > 0;
-    const unsigned char first[4] = {n ? px[0] : 0, n ? px[1] : 0, n ? px[2] : 0, n ? px[3] : 0};
+    unsigned char first[4] = {0, 0, 0, 0};
+    if (n) std::copy(px.begin(), px.begin() + 4, first);
     for (size_t i = 0; i < n; i += 4) {
         unsigned a = px[i + 3];
         opaque &= a == 255;
