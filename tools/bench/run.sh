@@ -81,34 +81,36 @@ awk '/^tour scene=/ {
        printf "%s %s %s\n", name, u, d
      }' "$out/tour" >"$out/p99"
 awk '/^tour scene=/ {
-       name=""; dc=-1; ov=-1; idle=-1
+       name=""; dc=-1; ov=-1; idle=-1; drawn=-1
        for (i = 1; i <= NF; i++) {
          split($i, kv, "=")
          if (kv[1] == "scene") name = kv[2]
          if (kv[1] == "draw_calls" && dc < 0) dc = kv[2]
          if (kv[1] == "overdraw" && ov < 0) ov = kv[2]
          if (kv[1] == "idle_frame_ms_p50") idle = kv[2]
+         if (kv[1] == "idle_frames_drawn") drawn = kv[2]
        }
-       printf "%s %s %s %s\n", name, dc, ov, idle
+       printf "%s %s %s %s %s\n", name, dc, ov, idle, drawn
      }' "$out/tour" >"$out/draw"
 while read -r name u d; do
   verdict "$name update p99 $u ms < 1 ms" "$(awk -v v="$u" 'BEGIN { print (v < 1) }')"
   verdict "$name draw p99 $d ms < 8 ms" "$(awk -v v="$d" 'BEGIN { print (v < 8) }')"
 done <"$out/p99"
-while read -r name dc ov idle; do
+while read -r name dc ov idle drawn; do
   verdict "$name overdraw $ov screens <= 2.0" "$(awk -v v="$ov" 'BEGIN { print (v <= 2.0) }')"
   if [ "$name" = LevelScreen ]; then
     verdict "$name $dc draw calls a frame <= 15" "$(awk -v v="$dc" 'BEGIN { print (v <= 15) }')"
   fi
   if [ "$idle" != -1 ]; then
-    verdict "$name still frame $idle ms < 0.5 ms" "$(awk -v v="$idle" 'BEGIN { print (v < 0.5) }')"
+    # Scenes that keep something moving when left alone draw their idle frames (drawn of 120).
+    verdict "$name idle frame $idle ms < 0.5 ms ($drawn of 120 idle frames drawn)" "$(awk -v v="$idle" 'BEGIN { print (v < 0.5) }')"
   fi
 done <"$out/draw"
 verdict "start-up to the first frame $startup ms < 150 ms" "$(awk -v v="$startup" 'BEGIN { print (v < 150) }')"
 peak=$(sed -n 's/^bench rss_peak_mb=\([0-9.]*\).*/\1/p' "$out/tour")
 verdict "peak memory over the full tour $peak MB < 120 MB" "$(awk -v v="$peak" 'BEGIN { print (v < 120) }')"
 verdict "peak memory $peak MB at most 40 MB above the GL floor $floor MB" "$(awk -v v="$peak" -v f="$floor" 'BEGIN { print (v - f <= 40) }')"
-verdict "ten virtual minutes headless end at $long_rss MB < 150 MB" "$(awk -v v="$long_rss" 'BEGIN { print (v != "" && v < 150) }')"
+verdict "$LONG_SECONDS virtual seconds headless end at $long_rss MB < 150 MB" "$(awk -v v="$long_rss" 'BEGIN { print (v != "" && v < 150) }')"
 while read -r name growth live; do
   # The live C++ allocation count tells our heap from the driver's.
   verdict "$name memory growth over $VISITS visits $growth MB < 1 MB, live C++ allocations $live" \
