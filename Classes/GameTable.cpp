@@ -4,6 +4,7 @@
 #include "Classes/Card_Memory.h"
 #include "Classes/Chatting.h"
 #include "Classes/DrawingView.h"
+#include "Classes/Hit_Insect.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
 #include "Classes/MainScreen.h"
@@ -29,7 +30,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {15, "Pop_It_Play", nullptr},
         {16, "FindShape", nullptr},
         {17, "Vehicle_Run", nullptr},
-        {18, "Hit_Insect", nullptr},
+        {18, "Hit_Insect", &Hit_Insect::createScene},
         {19, "Car_Run", nullptr},
         {20, "Maths_View", nullptr},
         {21, "Comper_View", nullptr},
