@@ -105,9 +105,9 @@ LEG_W, LEG_H = 50, 38
 LEG_ANCHORS = {2: (0.8, 0.5), 3: (0.8, 0.35), 4: (0.8, 0.35)}
 # Leg shapes in the leg picture (y down): hip (under the body), knee, foot.
 LEG_PATHS = {
-    2: [(50, 19), (24, 17), (9, 29)],    # rear leg, reaching back
-    3: [(50, 24.7), (22, 17), (7, 21)],  # middle leg, out to the side
-    4: [(50, 24.7), (25, 13), (12, 4)],  # front leg, reaching forward
+    2: [(50, 19), (27, 16), (14, 27)],     # rear leg, reaching back
+    3: [(50, 24.7), (26, 18), (12, 22)],   # middle leg, out to the side
+    4: [(50, 24.7), (28, 15), (17, 7)],    # front leg, reaching forward
 }
 
 
@@ -115,9 +115,9 @@ def leg(name, part, colour, foot):
     pts = LEG_PATHS[part]
     d = "M" + "L".join("%s %s" % (F(x), F(y)) for x, y in pts)
     fx, fy = pts[-1]
-    body = ('<path d="%s" fill="none" stroke="%s" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>'
-            '<path d="%s" fill="none" stroke="%s" stroke-width="4.5" stroke-linecap="round" stroke-linejoin="round"/>'
-            '<circle cx="%s" cy="%s" r="5.5" fill="%s" stroke="%s" stroke-width="3"/>'
+    body = ('<path d="%s" fill="none" stroke="%s" stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/>'
+            '<path d="%s" fill="none" stroke="%s" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'
+            '<circle cx="%s" cy="%s" r="7" fill="%s" stroke="%s" stroke-width="3"/>'
             % (d, K.PLUM, d, colour, F(fx), F(fy), foot, K.PLUM))
     save(name, LEG_W, LEG_H, body)
 
