@@ -300,8 +300,8 @@ void Hit_Insect::Squash(eng::Sprite* insect) {
     const eng::Size size = squashed->getContentSize();
     puff->setPosition(eng::Vec2(size.width / 2, size.height / 2));
     // Grey from start to end; the end is clear so the puff thins out instead of blinking off.
-    puff->setStartColor(eng::Color4F(0.5f, 0.5f, 0.5f, 1.f));
-    puff->setEndColor(eng::Color4F(0.5f, 0.5f, 0.5f, 0.f));
+    puff->setStartColor(eng::Color4F(0.65f, 0.65f, 0.65f, 1.f));
+    puff->setEndColor(eng::Color4F(0.65f, 0.65f, 0.65f, 0.f));
     squashed->addChild(puff, 0);
     squashed->runAction(eng::Sequence::create(
         {eng::DelayTime::create(0.1f), eng::FadeTo::create(1.3f, 0), eng::RemoveSelf::create()}));
