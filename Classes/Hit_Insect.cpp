@@ -12,6 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneFactory.h"
 #include "engine/scene/Sprite.h"
 
@@ -114,6 +116,24 @@ eng::Action* swing(float degrees) {
 
 eng::Scene* Hit_Insect::createScene() { return eng::createLayerScene<Hit_Insect>(); }
 
+Hit_Insect::~Hit_Insect() {
+    for (eng::Texture2D* t : Pictures_Held)
+        if (t) t->release();
+}
+
+void Hit_Insect::preloadPictures() {
+    int n = 0;
+    auto hold = [&](const std::string& file) {
+        eng::Texture2D* t = eng::TextureCache::instance().addImage(file);
+        t->retain();
+        Pictures_Held[n++] = t;
+    };
+    for (int type = 1; type <= kTypeCount; ++type) {
+        for (int part = 1; part <= (type == 1 ? 10 : 7); ++part) hold(partFile(type, part));
+        hold(Pictures::numbered("Insect_%d.png", type));
+    }
+}
+
 bool Hit_Insect::init() {
     if (!GameFrame::init()) return false;
 
@@ -130,6 +150,7 @@ bool Hit_Insect::init() {
     layout.panelZ = 3;
     buildFrame(layout);
 
+    preloadPictures();
     for (int i = 0; i < kStartInsects; ++i) Insect_Add();
     schedule([this](float) { Insect_Add(); }, "Hit_Insect.Insect_Add", kAddInterval, kRepeatForever,
              kFirstAddDelay);

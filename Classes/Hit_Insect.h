@@ -10,11 +10,13 @@
 
 namespace eng {
 class Sprite;
+class Texture2D;
 }
 
 class Hit_Insect : public GameFrame {
 public:
     static eng::Scene* createScene();
+    ~Hit_Insect() override;
     bool init() override;
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
@@ -53,8 +55,12 @@ private:
     void Squash(eng::Sprite* insect);
     void Flee(eng::Sprite* insect);
     bool isInsect(const eng::Node* node) const;
+    // Every part and squashed picture, loaded once with the scene, so no frame of play decodes one.
+    void preloadPictures();
 
     int Insect_Tag = kFirstTag;
     int Insect_Type = 1;
     eng::Sprite* Background = nullptr;
+    static constexpr int kPictureCount = 10 + 4 * 7 + kTypeCount;
+    eng::Texture2D* Pictures_Held[kPictureCount] = {};
 };

@@ -10,6 +10,7 @@
 
 #include "Classes/Hit_Insect.h"
 #include "engine/core/Random.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "shell/ShellTest.h"
@@ -599,6 +600,11 @@ TEST_F(HitInsect, LongPlayKeepsOnlyTheLiveInsectsAndTheNewestStillWins) {
 
 TEST_F(HitInsect, BackButtonOpensTheHostDialogAndTheBackKeyLeads) {
     open(12);
+    // Every part and squashed picture is loaded with the scene, before any is shown...
+    for (int type = 1; type <= 5; ++type) {
+        EXPECT_NE(eng::TextureCache::instance().getTextureForKey("Insect_" + std::to_string(type) + ".png"), nullptr);
+        EXPECT_NE(eng::TextureCache::instance().getTextureForKey(partName(type, 7)), nullptr);
+    }
     eng::Sprite* s = insects()[0];
     pin({s}, {{82.77f, 1032.21f}});  // an insect under the back button is not squashed
     double t = now();
@@ -612,6 +618,12 @@ TEST_F(HitInsect, BackButtonOpensTheHostDialogAndTheBackKeyLeads) {
     run("key back");
     EXPECT_GE(first("audio effect stop-all", t), 0);
     EXPECT_GE(first("scene Loading_Screen", t), 0);
+    // ... and released when the scene goes.
+    harness->frames(2);
+    for (int type = 1; type <= 5; ++type) {
+        EXPECT_EQ(eng::TextureCache::instance().getTextureForKey("Insect_" + std::to_string(type) + ".png"), nullptr);
+        EXPECT_EQ(eng::TextureCache::instance().getTextureForKey(partName(type, 1)), nullptr);
+    }
 }
 
 }  // namespace
