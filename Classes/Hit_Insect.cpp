@@ -243,10 +243,10 @@ void Hit_Insect::addParts(eng::Sprite* body) {
         body->addChild(part, 0);
         head[i] = part;
     }
-    animateHead(body, head, shape.headCount);
+    animateHead(head, shape.headCount);
 }
 
-void Hit_Insect::animateHead(eng::Sprite*, eng::Sprite* const* head, int count) {
+void Hit_Insect::animateHead(eng::Sprite* const* head, int count) {
     if (Insect_Type == 1) {
         // 5 back, 6 and 7 wings, 8 face, 9 pupils, 10 lids (creation order of the table).
         head[1]->setAnchorPoint(eng::Vec2(0, 1));

@@ -49,7 +49,7 @@ public:
 
 private:
     void addParts(eng::Sprite* body);
-    void animateHead(eng::Sprite* body, eng::Sprite* const* head, int count);
+    void animateHead(eng::Sprite* const* head, int count);
     // The newest live insect whose box holds the point and that can be squashed, or null.
     eng::Sprite* insectAt(const eng::Vec2& point) const;
     void Squash(eng::Sprite* insect);
