@@ -2,14 +2,9 @@
 on tall or wide screens). Soft, light ground colours with a few simple
 shapes, so the plum-outlined insects stand out on every one."""
 import math
-import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "games"))
-
-import svgkit as K  # noqa: E402
-import games_kit as G  # noqa: E402
+import svgkit as K
+import games_kit as G
 
 F = K.f
 OUT = G.out_dir()

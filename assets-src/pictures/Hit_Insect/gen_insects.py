@@ -10,14 +10,9 @@ roots may reach under the body's edge.
 1 bee (wings 6/7 swing, face 8, pupils 9 dart, lids 10 blink)
 2 ladybird, 3 beetle, 4 caterpillar bug, 5 ant (back 5, eye 6, lid 7)
 """
-import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "games"))
-
-import svgkit as K  # noqa: E402
-import games_kit as G  # noqa: E402
+import svgkit as K
+import games_kit as G
 
 F = K.f
 OUT = G.out_dir()

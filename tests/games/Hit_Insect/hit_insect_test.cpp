@@ -13,11 +13,10 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "shell/ShellTest.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr float kPi = 3.1415f;
 
 struct Leg {
@@ -128,20 +127,18 @@ PathModel drawPath() {
     return m;
 }
 
-class HitInsect : public ShellTest {
+class HitInsect : public GameSceneTest {
 protected:
-    void open(unsigned long long seed = 1, bool reseed = false) {
+    void open(unsigned long long seed = 1) { GameSceneTest::open("Hit_Insect", seed); }
+    // Opens the scene with the random source set to `seed` just before, so a model can
+    // replay the scene's draws.
+    void openReseeded(unsigned long long seed) {
         startFresh(seed);
-        if (reseed) eng::Random::seed(seed);
+        eng::Random::seed(seed);
         opened = harness->time();
         run("scene Hit_Insect");
         harness->frames(1);
     }
-    double now() const { return harness->time(); }
-    void waitUntil(double t) {
-        while (harness->time() < t - 1e-9) harness->frames(1);
-    }
-    void wait(double s) { waitUntil(now() + s); }
 
     Hit_Insect* game() {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
@@ -181,15 +178,7 @@ protected:
             keep[i]->setPosition(at[i]);
         }
     }
-    void tap(float x, float y) {
-        harness->touchDown(x, y);
-        harness->frames(1);
-        harness->touchUp(x, y);
-        harness->frames(1);
-    }
-    size_t squashSounds(double after) { return find("audio effect play \"Insect_", after).size(); }
-
-    double opened = 0;
+    size_t squashSounds(double after) { return plays("Insect_", after).size(); }
 };
 
 TEST_F(HitInsect, StartsWithFourInsectsThenOneEvery0_3sFrom0_5s) {
@@ -230,7 +219,7 @@ TEST_F(HitInsect, PathsTypesAndScalesFollowTheRandomDraws) {
         std::vector<PathModel> models;
         for (int i = 0; i < 4; ++i) models.push_back(drawPath());
 
-        open(seed, true);
+        openReseeded(seed);
         char bg[32];
         std::snprintf(bg, sizeof bg, "Insect_Bg_%d.png", bgNumber);
         EXPECT_EQ(layerSprites(bg).size(), 1u);
