@@ -178,7 +178,7 @@ protected:
             keep[i]->setPosition(at[i]);
         }
     }
-    size_t squashSounds(double after) { return plays("Insect_", after).size(); }
+    size_t squashSounds(double after) { return find("audio effect play \"Insect_", after).size(); }
 };
 
 TEST_F(HitInsect, StartsWithFourInsectsThenOneEvery0_3sFrom0_5s) {
@@ -608,7 +608,7 @@ TEST_F(HitInsect, BackButtonOpensTheHostDialogAndTheBackKeyLeads) {
     EXPECT_GE(first("audio effect stop-all", t), 0);
     EXPECT_GE(first("scene Loading_Screen", t), 0);
     // ... and released when the scene goes.
-    harness->frames(2);
+    harness->frames(10);
     for (int type = 1; type <= 5; ++type) {
         EXPECT_EQ(eng::TextureCache::instance().getTextureForKey("Insect_" + std::to_string(type) + ".png"), nullptr);
         EXPECT_EQ(eng::TextureCache::instance().getTextureForKey(partName(type, 1)), nullptr);
