@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/GameKit.h"
 #include "Classes/GameRandom.h"
 #include "Classes/Pictures.h"
 #include "engine/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -306,8 +306,7 @@ eng::Sprite* Hit_Insect::insectAt(const eng::Vec2& point) const {
 void Hit_Insect::Squash(eng::Sprite* insect) {
     insect->stopAllActions();
     insect->setVisible(false);
-    eng::AudioEngine::playEffect(Pictures::numbered("Insect_%d.mp3", int(GameRandom::mod(kSquashSounds)) + 1), false,
-                                 1.f, 0.f, 1.f);
+    GameKit::playEffect(Pictures::numbered("Insect_%d.mp3", int(GameRandom::mod(kSquashSounds)) + 1));
     const int type = typeOf(insect);
     insect->setOpacity(kFleeing);
 
@@ -318,8 +317,7 @@ void Hit_Insect::Squash(eng::Sprite* insect) {
     addChild(squashed, 0);
 
     eng::ParticleSystem* puff = eng::ParticleSystem::create("insect.plist");
-    const eng::Size size = squashed->getContentSize();
-    puff->setPosition(eng::Vec2(size.width / 2, size.height / 2));
+    puff->setPosition(GameKit::centreOf(squashed));
     // Grey from start to end; the end is clear so the puff thins out instead of blinking off.
     puff->setStartColor(eng::Color4F(0.65f, 0.65f, 0.65f, 1.f));
     puff->setEndColor(eng::Color4F(0.65f, 0.65f, 0.65f, 0.f));
