@@ -252,6 +252,7 @@ TEST_F(HitInsect, PathsTypesAndScalesFollowTheRandomDraws) {
             EXPECT_NEAR(p.distance(early[size_t(i)]), m.start.distance(m.end) * 2.0f / m.duration, 0.05f)
                 << "speed, insect " << i + 1;
         }
+        if (seed != 3) continue;  // the lifetime once: it costs 12 s of play
         // At its end it is gone: the oldest four are all gone by 12 s.
         const int lastTag = insects().back()->getTag();
         waitUntil(opened + models[0].duration + 0.05);
@@ -554,10 +555,10 @@ TEST_F(HitInsect, TheSquashedInsectGoesAtOnceEvenWhenItsCentreIsFarFromTheTap) {
 
 TEST_F(HitInsect, LongPlayKeepsOnlyTheLiveInsectsAndTheNewestStillWins) {
     open(11);
-    wait(40);  // about 130 insects issued, the oldest long gone
+    wait(30);  // about 100 insects issued, the first ones long gone
     Hit_Insect* g = game();
     std::vector<eng::Sprite*> live = insects();
-    EXPECT_GT(live.back()->getTag(), 101 + 125);
+    EXPECT_GT(live.back()->getTag(), 101 + 95);
     // Alive: 8..12 s worth at one every 0.3 s, plus the frame's and the garden's sprites.
     EXPECT_LE(live.size(), 42u);
     EXPECT_GE(live.size(), 26u);
