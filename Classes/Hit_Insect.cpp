@@ -90,10 +90,10 @@ std::string partFile(int type, int part) {
 float unit() { return eng::Random::uniform(0, 1); }
 
 // r / 4294967295 for a fresh r: [0, 1] with the top value included.
-float unitClosed() { return float(double(eng::Random::next()) / 4294967295.0); }
+float unitClosed() { return eng::Random::uniformInclusive(0, 1); }
 
 eng::Action* forever(std::initializer_list<eng::FiniteTimeAction*> steps) {
-    return eng::RepeatForever::create(eng::Sequence::create(steps));
+    return eng::Repeat::create(eng::Sequence::create(steps), eng::kRepeatForever);
 }
 
 eng::Action* blink() {
@@ -152,7 +152,7 @@ bool Hit_Insect::init() {
 
     preloadPictures();
     for (int i = 0; i < kStartInsects; ++i) Insect_Add();
-    schedule([this](float) { Insect_Add(); }, "Hit_Insect.Insect_Add", kAddInterval, kRepeatForever,
+    schedule([this](float) { Insect_Add(); }, "Hit_Insect.Insect_Add", kAddInterval, eng::kRepeatForever,
              kFirstAddDelay);
 
     registerListeners();
