@@ -16,6 +16,8 @@ PACKAGES=(
   fluidsynth fluid-soundfont-gm flite sox ffmpeg lame
   # speech check: a recogniser and its English model
   pocketsphinx pocketsphinx-en-us
+  # pitch check of tuned notes
+  aubio-tools
 )
 # Node.js and npm for the kit's font and emoji packages; any install that provides them will do.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

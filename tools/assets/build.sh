@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the whole asset kit into assets/: fonts first (pictures render text
 # with them), then sounds, particles and pictures side by side, then the
-# credits and a check that every file the manifests list is there.
+# credits, a check that every file the manifests list is there and a pitch
+# check of every tuned note.
 # Incremental: each builder skips outputs that are up to date.
 # Env: ASSETS_DIR (default assets/), JOBS (default: number of cores).
 set -euo pipefail
@@ -56,5 +57,12 @@ credits="$logs/CREDITS.md"
 cmp -s "$credits" "$ASSETS_DIR/CREDITS.md" || cp "$credits" "$ASSETS_DIR/CREDITS.md"
 
 /usr/bin/python3 "$kit/check_manifests.py" "$root/assets-src/manifest" "$ASSETS_DIR"
+# Tuned notes (instrument keys, strings, chords) sound at their notes.
+command -v aubiopitch >/dev/null || { echo "build: aubiopitch not found (Debian aubio-tools)" >&2; exit 1; }
+if ! /usr/bin/python3 "$kit/sounds/check_pitch.py" "$root" >"$logs/pitch.log"; then
+  grep -v " ok$" "$logs/pitch.log" >&2
+  exit 1
+fi
+tail -1 "$logs/pitch.log"
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 printf "build: done in %d.%03d s\n" $((ms / 1000)) $((ms % 1000))
