@@ -6,6 +6,7 @@
 #include "Classes/DrawingView.h"
 #include "Classes/Hit_Insect.h"
 #include "Classes/LevelScreen.h"
+#include "Classes/Musical_View.h"
 #include "Classes/Loading_Screen.h"
 #include "Classes/MainScreen.h"
 #include "Classes/Setting_panel.h"
@@ -23,7 +24,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {8, "Color_Blast", nullptr},
         {9, "Chatting", &Chatting::createScene},
         {10, "Tracing", nullptr},
-        {11, "Musical_View", nullptr},
+        {11, "Musical_View", &Musical_View::createScene},
         {12, "Egg_View", nullptr},
         {13, "OddOneOut", nullptr},
         {14, "Fire_Crackers", nullptr},

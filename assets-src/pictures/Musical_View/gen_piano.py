@@ -54,20 +54,21 @@ body = ('<g filter="url(#shadow)">' + K.blob(ids, d, CASE, (4, 4, LW - 8, LH - 1
 M.save(OUT, "piano2", LW, LH, body)
 
 # Case, right half (on top of the key backs): 200 x 800 centred (443.71, 538.15),
-# a cream panel for the six round buttons, a music stand on top.
+# a cream panel for the six round buttons (x 355..436), a speaker beside it,
+# a music stand on top.
 RW, RH = 200, 800
 d = K.rrect_d(3, 4, RW - 9, RH - 16, 30)
-panel = K.rrect_d(26, 250, 150, 350, 26)
+panel = K.rrect_d(8, 268, 106, 362, 26)
 stand = K.rrect_d(30, 40, 140, 150, 16)
 lines = "".join('<rect x="48" y="%d" width="104" height="5" rx="2.5" fill="%s"/>'
                 % (70 + 22 * i, K.PLUM) for i in range(5))
 notes = (M.path(M.eighth_note_d(58, 62, 38), K.PLUM, None) +
          M.path(M.eighth_note_d(104, 82, 34), K.PLUM, None))
 speaker = "".join('<circle cx="%d" cy="%d" r="7" fill="%s" fill-opacity="0.45"/>'
-                  % (62 + 26 * (i % 4), 660 + 26 * (i // 4), K.PLUM) for i in range(12))
+                  % (142 + 24 * (i % 2), 330 + 30 * (i // 2), K.PLUM) for i in range(20))
 body = ('<g filter="url(#shadow)">' + K.blob(ids, d, CASE, (3, 4, RW - 9, RH - 16)) + '</g>' +
         K.blob(ids, stand, K.CREAM, (30, 40, 140, 150), stroke=4) + lines + notes +
-        K.blob(ids, panel, K.CREAM, (26, 250, 150, 350), stroke=4) + speaker)
+        K.blob(ids, panel, K.CREAM, (8, 268, 106, 362), stroke=4) + speaker)
 M.save(OUT, "piano1", RW, RH, body)
 
 # Buttons 56 x 56: "_2" bright (ready or playing), "_1" pressed in and dim

@@ -18,7 +18,8 @@ for k in range(1, 9):
     M.save(OUT, "Trumpet_Key_%d" % k, KW, KH, body)
 
 # Body: 300 x 820 centred (321.44, 510.23): bell from y 920 down to 780 (design),
-# the valve tube x 290..372 over the keys (y 330..660), mouthpiece at the bottom.
+# the valve tube x 290..372 over the keys (y 330..660), mouthpiece at the bottom
+# (y 114..152).
 W, H = 300, 820
 CX, TOP = 321.44 - (321.44 - W / 2), 920
 
@@ -35,15 +36,14 @@ bell = ("M%s %s" % (F(bx - 138), F(by + 8)) +
         "Q%s %s %s %s Z" % (F(bx - 60), F(by + 40), F(bx - 138), F(by + 8)))
 rim = K.ellipse_d(bx, by + 6, 132, 16)
 tx0, ty0 = local(290, 780)
-tube = K.rrect_d(tx0, ty0, 82, local(0, 120)[1] - ty0, 24)
+tube = K.rrect_d(tx0, ty0, 82, local(0, 150)[1] - ty0, 24)
 loop = ("M%s %s" % local(292, 700) + "C%s %s %s %s %s %s" % (*local(200, 700), *local(200, 300), *local(292, 300)))
-loop = loop.replace("M", "M", 1)
 valves = ""
 for i, y in enumerate((610, 520, 430)):
     vx, vy = local(331, y)
     valves += K.blob(ids, K.rrect_d(vx - 34, vy - 22, 68, 44, 14), BRASS_D, (vx - 34, vy - 22, 68, 44), stroke=4)
     valves += M.circle(vx, vy, 10, K.lighter(BRASS, 0.5), K.PLUM, 3)
-mx, my = local(331, 120)
+mx, my = local(331, 152)
 mouth = K.poly_d([(mx - 14, my - 4), (mx + 14, my - 4), (mx + 24, my + 34), (mx - 24, my + 34)])
 body = ('<g filter="url(#shadow)">' +
         '<path d="%s" fill="none" stroke="%s" stroke-width="34" stroke-linecap="round"/>' % (loop, K.PLUM) +
