@@ -1,24 +1,12 @@
 """Helpers shared by the instrument picture generators of this folder."""
-import os
-import sys
-
 import svgkit as K
+import games_kit as G
 
 F = K.f
 RAINBOW = ["#FF5A5F", "#FF9F43", "#FFD54F", "#7BD66B", "#2EC4B6", "#4FC3F7", "#5C7CFA", "#9C7BEA"]
 
 
-def out_dir():
-    if len(sys.argv) != 2:
-        raise SystemExit("usage: %s OUTDIR" % os.path.basename(sys.argv[0]))
-    os.makedirs(sys.argv[1], exist_ok=True)
-    return sys.argv[1]
-
-
-def vgrad(gid, stops, horizontal=False):
-    x2, y2 = ("1", "0") if horizontal else ("0", "1")
-    return ('<linearGradient id="%s" x1="0" y1="0" x2="%s" y2="%s">%s</linearGradient>'
-            % (gid, x2, y2, "".join('<stop offset="%s" stop-color="%s"/>' % (F(o), c) for o, c in stops)))
+out_dir = G.out_dir
 
 
 def save(out, name, w, h, body, defs=""):

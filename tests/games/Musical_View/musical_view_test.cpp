@@ -7,8 +7,7 @@
 
 #include "Classes/GameGlobals.h"
 #include "engine/audio/AudioEngine.h"
-#include "shell/ShellTest.h"
-#include "support/DumpNode.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
@@ -22,17 +21,9 @@ std::string numbered(const char* format, int n) {
     return buf;
 }
 
-class MusicalView : public ShellTest {
+class MusicalView : public GameSceneTest {
 protected:
-    void open(unsigned long long seed = 1) {
-        startFresh(seed);
-        run("scene Musical_View");
-        harness->frames(1);
-    }
-    void wait(double seconds) {
-        const double end = harness->time() + seconds;
-        while (harness->time() < end - 1e-9) harness->frames(1);
-    }
+    void open() { GameSceneTest::open("Musical_View"); }
     void down(float x, float y) {
         harness->touchDown(x, y);
         harness->frames(1);
@@ -45,10 +36,6 @@ protected:
         harness->touchUp(x, y);
         harness->frames(1);
     }
-    void tap(float x, float y) {
-        down(x, y);
-        up(x, y);
-    }
     void tapNext() { tap(kNext[0], kNext[1]); }
     void tapPrev() { tap(kPrev[0], kPrev[1]); }
     // Arrows pulse for 0.4 s and answer only when idle; layers slide in 0.2 s.
@@ -59,7 +46,6 @@ protected:
         }
     }
 
-    std::vector<DumpNode> nodes() { return parseDumpLines(dump()); }
     // The five instrument layers (plain layers at z 0 of the scene layer), each with its
     // children in order.
     struct LayerNodes {
@@ -88,12 +74,6 @@ protected:
         for (const DumpNode& n : all[size_t(instrument - 1)].children)
             if (n.name.rfind(prefix, 0) == 0) r.push_back(n);
         return r;
-    }
-    DumpNode node(const std::string& name) {
-        for (const DumpNode& n : nodes())
-            if (n.name == name) return n;
-        ADD_FAILURE() << name << " not found";
-        return {};
     }
     int count(const std::string& prefix) {
         int c = 0;
