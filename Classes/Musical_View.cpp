@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Classes/GameGlobals.h"
+#include "Classes/GameKit.h"
 #include "Classes/GameRandom.h"
 #include "Classes/Pictures.h"
 #include "engine/Actions.h"
@@ -30,12 +31,8 @@ const eng::Vec2 kGuitarButtonPos[] = {{307.48f, 457.77f}, {308.45f, 509.75f}, {3
 const eng::Vec2 kStringPos[] = {{228.54f, 274.37f}, {248.76f, 273.89f}, {270.9f, 274.85f}, {293.04f, 276.3f},
                                 {314.22f, 273.89f}, {338.29f, 274.85f}, {358.51f, 274.37f}, {379.21f, 271.48f}};
 
-void playEffect(const std::string& file) { eng::AudioEngine::playEffect(file, false, 1.f, 0.f, 1.f); }
-
-// Scale down and back: the press of a drum, guitar button or arrow.
-eng::FiniteTimeAction* pulse() {
-    return eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.f, 1.f)});
-}
+using GameKit::playEffect;
+using GameKit::pulse;
 
 void showHeld(eng::Sprite* sprite) {
     sprite->setOpacity(Musical_View::kHeldOpacity);
@@ -188,7 +185,7 @@ bool Musical_View::onTouchBegan(eng::Touch* touch, eng::Event* event) {
 
 void Musical_View::beginPiano() {
     for (int n = 1; n <= kSongButtons; ++n) {
-        if (contains(Song_Buttons[n]) && Song_Buttons[n]->getNumberOfRunningActions() == 0) {
+        if (GameKit::tappedIdle(Song_Buttons[n], touchPoint)) {
             pressSongButton(n);
             break;
         }
@@ -369,14 +366,14 @@ void Musical_View::onTouchEnded(eng::Touch* touch, eng::Event* event) {
     eng::log("Vec2(%0.2f,%0.2f)", touchPoint.x, touchPoint.y);
     if (tapBackButton()) {
         // the back button's standard form ran
-    } else if (contains(Next_Arrow) && arrowAnswers(Next_Arrow)) {
+    } else if (arrowAnswers(Next_Arrow)) {
         Next_Arrow->runAction(pulse());
         playEffect("Btn_tap.mp3");
         Prev_Arrow->setOpacity(255);
         // Let go of the held key first: it slides away with its layer.
         releaseHeld();
         changeInstrument(true);
-    } else if (contains(Prev_Arrow) && arrowAnswers(Prev_Arrow)) {
+    } else if (arrowAnswers(Prev_Arrow)) {
         releaseHeld();
         Next_Arrow->setOpacity(255);
         Prev_Arrow->runAction(pulse());
@@ -387,7 +384,7 @@ void Musical_View::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 }
 
 bool Musical_View::arrowAnswers(eng::Sprite* arrow) const {
-    return arrow->getNumberOfRunningActions() == 0 && arrow->getOpacity() == 255;
+    return GameKit::tappedIdle(arrow, touchPoint) && arrow->getOpacity() == 255;
 }
 
 void Musical_View::releaseHeld() {

@@ -80,6 +80,7 @@ private:
     static void lowerAppMusic();
 
     void changeInstrument(bool forward);
+    // The arrow holds the touch point, is idle and at full opacity.
     bool arrowAnswers(eng::Sprite* arrow) const;
 
     bool contains(eng::Sprite* sprite) const;
