@@ -99,9 +99,23 @@ bool Musical_View::init() {
     Prev_Arrow = Pictures::add(this, "Color_Page_next.png", eng::Vec2(89, 83.75f), 0);
     Prev_Arrow->setFlippedX(true);
 
+    preloadSounds();
     registerListeners();
     fitToScreen();
     return true;
+}
+
+void Musical_View::preloadSounds() {
+    // Decoded now, while the scene fades in, so no first touch of a key waits for its sound.
+    struct Set {
+        const char* format;
+        int count;
+    };
+    static const Set kSets[] = {{"Piano_white%d.mp3", kPianoKeys}, {"Xplophone_Key%d.mp3", kBars},
+                                {"Drum_key%d.mp3", kDrums},         {"Trumpet_%d.mp3", kTrumpetKeys},
+                                {"Guitar_%d.mp3", kStrings},        {"Guitar_Tar%d.mp3", kStrings}};
+    for (const Set& set : kSets)
+        for (int k = 1; k <= set.count; ++k) eng::AudioEngine::preloadEffect(Pictures::numbered(set.format, k));
 }
 
 void Musical_View::buildPiano(eng::Layer* layer) {

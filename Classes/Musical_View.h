@@ -45,6 +45,7 @@ public:
     static const char* titleOf(int instrument);
 
 private:
+    void preloadSounds();
     void buildPiano(eng::Layer* layer);
     void buildXylophone(eng::Layer* layer);
     void buildDrums(eng::Layer* layer);
