@@ -10,7 +10,8 @@ inharmonic (their upper partials run sharp or, for bars, far from the
 harmonic series), so a periodicity detector reads them tens of cents off;
 for them the harmonic-comb detector, which locks on the fundamental, is the
 right one. Chords are checked note by note: the spectral peak nearest each
-chord note's fundamental, over the first second.
+chord note's fundamental, over the first second, which must stand clear of the
+spectrum around it.
 Usage: check_pitch.py ROOT"""
 import concurrent.futures as cf
 import os
@@ -23,6 +24,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from build_sounds import SR, read_tables  # noqa: E402
 
 LIMIT_CENTS = 15.0
+# A chord note's spectral peak stands this far above the spectrum within a semitone of it;
+# sounding notes measure 17 dB or more, absent ones under 10.
+MIN_PROMINENCE_DB = 13.0
 # GM program -> aubio method; yin for the harmonic instruments.
 COMB_PROGRAMS = {0, 13}
 WINDOW = (0.04, 0.4)  # seconds after the onset: past the strike, while it sounds
@@ -56,22 +60,31 @@ def decode(path):
 
 def peak_near(spectrum, freqs, target):
     """Frequency of the strongest bin within half a semitone of target,
-    refined by a parabola through the log magnitudes. Half a semitone keeps
-    the other strings' overtones a semitone away out of it; a missing note
-    lands on the band's edge and fails."""
+    refined by a parabola through the log magnitudes (half a semitone keeps
+    the other strings' overtones a semitone away out of it), and how far, in
+    dB, it stands above the median spectrum within a semitone."""
     band = (freqs > target * 2 ** (-1 / 24)) & (freqs < target * 2 ** (1 / 24))
     i = int(np.argmax(np.where(band, spectrum, 0)))
     a, b, c = np.log(spectrum[i - 1:i + 2] + 1e-12)
     shift = 0.5 * (a - c) / (a - 2 * b + c)
-    return (i + shift) * (freqs[1] - freqs[0])
+    around = (freqs > target * 2 ** (-1 / 12)) & (freqs < target * 2 ** (1 / 12))
+    prominence = 20 * np.log10(spectrum[i] / np.median(spectrum[around]))
+    return (i + shift) * (freqs[1] - freqs[0]), prominence
 
 
 def chord_errors(path, notes):
+    """Cents error of each chord note; a note without a clear peak of its own counts as
+    missing (infinitely off). A wrong note that falls on another string's overtone cannot be
+    told apart this way."""
     x = decode(path)[int(0.08 * SR):int(1.0 * SR)]
     size = 1 << 20
     spectrum = np.abs(np.fft.rfft(x * np.hanning(len(x)), size))
     freqs = np.fft.rfftfreq(size, 1 / SR)
-    return [cents(peak_near(spectrum, freqs, midi_hz(n)), midi_hz(n)) for n in notes]
+    errors = []
+    for n in notes:
+        f, prominence = peak_near(spectrum, freqs, midi_hz(n))
+        errors.append(cents(f, midi_hz(n)) if prominence >= MIN_PROMINENCE_DB else float("inf"))
+    return errors
 
 
 def measure(e, assets):
@@ -107,7 +120,7 @@ def main():
         worst = max(errs, key=abs)
         verdict = "ok" if abs(worst) <= LIMIT_CENTS else "OUT OF TUNE"
         bad += verdict != "ok"
-        detail = " ".join(f"{c:+.1f}" for c in errs)
+        detail = " ".join(f"{c:+.1f}" if np.isfinite(c) else "missing" for c in errs)
         print(f"pitch: {e.out:24} {what:28} cents {detail}  {verdict}")
     print(f"pitch: {len(results)} tuned files checked, {bad} failed (limit {LIMIT_CENTS:g} cents)")
     sys.exit(1 if bad else 0)
