@@ -83,7 +83,7 @@ PAIRS = [
     ("bird", "nest-with-eggs"), ("bear", "honey-pot"), ("cat-face", "fish"),
     ("rocket", "full-moon-face"), ("sailboat", "desert-island"), ("butterfly", "tulip"),
 ]
-CHAR_SIZE = 104
+CHAR_SIZE = 92
 
 
 def goal_size(n):
