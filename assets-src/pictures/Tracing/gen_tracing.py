@@ -6,12 +6,9 @@ drawn path lies under the dots and its start under the hidden start area."""
 import math
 import os
 import re
-import sys
 
+import games_kit as G
 import svgkit as K
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "games"))
-import games_kit as G  # noqa: E402
 
 F = K.f
 OUT = G.out_dir()

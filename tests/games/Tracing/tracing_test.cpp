@@ -11,44 +11,34 @@
 #include "Classes/TracingRoutes.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
-#include "shell/ShellTest.h"
-#include "support/DumpNode.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 const eng::Color3B kGrey(89, 89, 89);
 const eng::Vec2 kBack(82.77f, 1032.21f);
 const char* const kTick = "audio effect play \"Dot_Move.mp3\"";
 const char* const kWrong = "audio effect play \"wrong_answer.mp3\"";
 
-class TracingTest : public ShellTest {
+class TracingTest : public GameSceneTest {
 protected:
     // Opens picture `picture` on a fresh harness and runs its first frame. Another screen size
     // launches the app first, so the start-up computes the fit scales the layer applies.
     void open(int picture = 1, int screenW = 640, int screenH = 1136) {
-        harness.reset();
-        eng::Director::getInstance()->reset();
-        resetGameGlobals();
-        host::HarnessOptions opt;
-        opt.launchGame = screenW != 640 || screenH != 1136;
-        opt.screenWidth = screenW;
-        opt.screenHeight = screenH;
-        opt.assetRoot = TOYPHONE_ASSET_DIR;  // the start area's box comes from its picture
-        harness = std::make_unique<host::Harness>(opt);
-        std::string err;
-        ASSERT_TRUE(harness->start(&err)) << err;
+        if (screenW == 640 && screenH == 1136) {
+            startFresh();
+        } else {
+            harness.reset();
+            eng::Director::getInstance()->reset();
+            resetGameGlobals();
+            launch(screenW, screenH);
+        }
         Tracing_No = picture;
         path = Tracing::buildPath(picture);
         opened = harness->time();
         run("scene Tracing");
         harness->frames(1);
     }
-    double now() const { return harness->time(); }
-    void waitUntil(double t) {
-        while (harness->time() < t - 1e-9) harness->frames(1);
-    }
-    void wait(double s) { waitUntil(now() + s); }
 
     // Touches at layer points: the harness takes design points of the stretched screen, and
     // the layer is squeezed about the centre by the fit scales.
@@ -65,19 +55,6 @@ protected:
         for (size_t i = from; i <= to; ++i) move(path[i]);
     }
 
-    std::vector<DumpNode> nodes() { return parseDumpLines(dump()); }
-    std::vector<DumpNode> named(const std::string& name) {
-        std::vector<DumpNode> r;
-        for (const DumpNode& n : nodes())
-            if (n.name == name) r.push_back(n);
-        return r;
-    }
-    DumpNode node(const std::string& name) {
-        for (const DumpNode& n : nodes())
-            if (n.name == name) return n;
-        ADD_FAILURE() << name << " not found";
-        return {};
-    }
     // The trace dots in path order (the two markers stand at z -1).
     std::vector<DumpNode> dots() {
         std::vector<DumpNode> r;
@@ -100,7 +77,6 @@ protected:
     static eng::Vec2 beside(const eng::Vec2& p, float dx) { return {p.x + dx, p.y}; }
 
     std::vector<eng::Vec2> path;
-    double opened = 0;
 };
 
 TEST_F(TracingTest, SceneBuildsTheFrameRouteCharacterAndGoal) {
