@@ -7,7 +7,6 @@
 #include "Classes/Setting_panel.h"
 #include "Classes/TracingRoutes.h"
 #include "engine/Actions.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/Device.h"
@@ -21,7 +20,9 @@ const eng::Color3B kGreyDot(89, 89, 89);
 constexpr float kFirstDotDelay = 0.01f;
 constexpr float kFirstHopDelay = 0.1f;
 
-void playEffect(const char* file) { eng::AudioEngine::playEffect(file, false, 1.f, 0.f, 1.f); }
+// The finished route's celebration: no lock or glow of its own, the dim sheet at z 2 and the
+// next picture 6.7 s after the finish.
+constexpr GameKit::Celebration kRouteDone{0.f, 1.2f, Tracing::kResetDelay, 2, false, 0.25f};
 
 // The next delay of a chain that grows by a fixed step: summed in double, kept in float.
 float nextDelay(float delay) { return float(double(delay) + double(Tracing::kDotDelayStep)); }
@@ -85,6 +86,7 @@ bool Tracing::init() {
     layout.panelZ = FrameLayout::kNone;
     buildFrame(layout);
     fullScreenLocksInput = false;
+    nextPuzzle = [this] { Reset(); };
 
     Path_Grey = Pictures::add(this, Pictures::numbered("Tracing_Path%d.png", Tracing_No), kPathPicturePos, 0);
     Path_Color = Pictures::add(this, Pictures::numbered("Tracing_Path_Color%d.png", Tracing_No), kPathPicturePos, 0);
@@ -146,9 +148,7 @@ void Tracing::buildDots() {
 }
 
 void Tracing::popIn(eng::Sprite* sprite, float delay) const {
-    eng::FiniteTimeAction* pop = eng::Sequence::create(
-        {eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.15f)), eng::ScaleTo::create(0.1f, 1.f)});
-    sprite->runAction(delay > 0 ? eng::Sequence::create({eng::DelayTime::create(delay), pop}) : pop);
+    sprite->runAction(eng::Sequence::create({GameKit::popIn(0.2f, 1.15f, delay), eng::ScaleTo::create(0.1f, 1.f)}));
 }
 
 void Tracing::colourDots(int whiteBelow) {
@@ -163,8 +163,7 @@ bool Tracing::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     if (Start_Area->getBoundingBox().containsPoint(touchPoint)) {
         unschedule("Tracing.Show_Hand");
         unschedule("Tracing.MoveHand");
-        Hand->stopAllActions();
-        Hand->setVisible(false);
+        GameKit::dismissHintHand(Hand);
         Is_Tracing = true;
     }
     return true;
@@ -179,7 +178,7 @@ void Tracing::onTouchMoved(eng::Touch* touch, eng::Event* event) {
     if (k == 0) return;
     eng::log("temp_d %d", k - Progress);
     eng::log("Curnt %d  Move%d", Progress, k);
-    if (k != Progress) playEffect("Dot_Move.mp3");
+    if (k != Progress) GameKit::playEffect("Dot_Move.mp3");
     Progress = k;
     colourDots(k);
 
@@ -218,15 +217,7 @@ void Tracing::Complete() {
         delay = nextDelay(delay);
     }
     Character->setLocalZOrder(2);
-
-    const eng::Size win = eng::Director::getInstance()->getWinSize();
-    eng::Sprite* dim = Pictures::add(this, "Black_Image.png", eng::Vec2(win.width / 2, win.height / 2), 2);
-    dim->setOpacity(0);
-    dim->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeTo::create(0.3f, 180),
-                                          eng::DelayTime::create(4.3f), eng::Hide::create()}));
-    Phone_Body->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(1.2f), eng::CallFunc::create([this] { FullScreen(85); })}));
-    scheduleOnce([this](float) { Reset(); }, "Tracing.Reset", kResetDelay);
+    celebrate(kRouteDone);
 }
 
 void Tracing::Stray(float distance) {
@@ -236,7 +227,7 @@ void Tracing::Stray(float distance) {
         Path_Color->stopAllActions();
         Path_Color->runAction(eng::Blink::create(kBlinkTime, 3));
         eng::Device::vibrate(1);
-        playEffect("wrong_answer.mp3");
+        GameKit::playEffect("wrong_answer.mp3");
 
         eng::Sprite* mark = Pictures::add(this, "Find_Close.png", touchPoint, 5);
         eng::FiniteTimeAction* wiggle =
