@@ -41,7 +41,8 @@ std::vector<eng::Vec2> Tracing::fillPoints(eng::Vec2 start, eng::Vec2 end, int s
     const float step = dx / float(steps);
     // Rounding decides whether the last interior point falls just short of end.x, so the
     // mixed precision here is what gives every route its exact length.
-    for (double x = double(step) + double(start.x); x < double(end.x); x += double(step)) {
+    // A step count below 1 would never reach the end: such a segment is just its end points.
+    for (double x = double(step) + double(start.x); steps > 0 && x < double(end.x); x += double(step)) {
         const float slope = (end.y - start.y) / dx;
         const double intercept = double(start.y) - double(start.x) * double(slope);
         points.emplace_back(float(x), float(intercept + x * double(slope)));

@@ -120,6 +120,8 @@ TEST(TracingRoutes, SegmentPointsRunFromStartToEndAlongTheLine) {
         {{257.93f, 834.1f}, {497, 834}, 15, 16},
         {{497, 816}, {493.98f, 661}, 11, 13},  // rounding leaves one more interior point
         {{100, 100}, {100, 300}, 8, 2},        // equal x: only the two end points
+        {{0, 0}, {10, 5}, 0, 2},               // no steps, or a negative count: the end points
+        {{0, 0}, {10, 5}, -3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from.x) + "," + std::to_string(c.from.y) + " -> " + std::to_string(c.to.x));
