@@ -6,10 +6,11 @@
 #include "Classes/DrawingView.h"
 #include "Classes/Hit_Insect.h"
 #include "Classes/LevelScreen.h"
-#include "Classes/Musical_View.h"
 #include "Classes/Loading_Screen.h"
 #include "Classes/MainScreen.h"
+#include "Classes/Musical_View.h"
 #include "Classes/Setting_panel.h"
+#include "Classes/Tracing.h"
 
 // A game issue adds its include above and its factory in its row below.
 const std::vector<GameEntry>& GameTable::games() {
@@ -23,7 +24,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {7, "Card_Memory", &Card_Memory::createScene},
         {8, "Color_Blast", nullptr},
         {9, "Chatting", &Chatting::createScene},
-        {10, "Tracing", nullptr},
+        {10, "Tracing", &Tracing::createScene},
         {11, "Musical_View", &Musical_View::createScene},
         {12, "Egg_View", nullptr},
         {13, "OddOneOut", nullptr},
