@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
     if (host::stopRequested()) {
         // The script runner has already said why; a monkey says it after its summary.
         if (rc < 128) rc = harness.stopForSignal();
+        harness.finish();
         for (const std::string& line : harness.output()) print(line);
         harness.clearOutput();
         std::fprintf(stderr, "toyphone: stopped by %s\n", host::stopSignalName());
