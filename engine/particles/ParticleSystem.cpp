@@ -132,10 +132,11 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
     if (c.emissionRate <= 0) c.emissionRate = c.life > 0 ? float(total) / c.life : float(total);
 
     auto blendFactor = [&](const char* key, unsigned fallback) {
-        unsigned f = unsigned(num(key, 0, 0xFFFF, fallback));
-        if (isBlendFactor(f)) return f;
-        reportError("particle file \"%s\": key \"%s\" 0x%x is not a blend factor; 0x%x used", name.c_str(), key, f,
-                    fallback);
+        std::string problem;
+        double v = d.getNumberIn(key, 0, 0xFFFF, fallback, &problem);
+        if (problem.empty() && isBlendFactor(unsigned(v))) return unsigned(v);
+        reportError("particle file \"%s\": key \"%s\" %g is not a blend factor; 0x%x used", name.c_str(), key,
+                    d.getNumber(key), fallback);
         return fallback;
     };
     unsigned src = blendFactor("blendFuncSource", kGlOne);
