@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Lines leave as they are made, so a reader (or a stop) never waits on a full buffer.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // SDL would turn SIGTERM and SIGINT into quit events that a headless run never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     host::installStopHandlers();

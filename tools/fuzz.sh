@@ -21,12 +21,12 @@ mkdir -p "$BUILD_DIR/corpus/$name" "$BUILD_DIR/artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 log="$BUILD_DIR/$target.log"
-rc=0
+rc=0 began=$(date +%s)
 "$BUILD_DIR/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=512 -malloc_limit_mb=512 -timeout=10 \
   -max_len="${FUZZ_MAX_LEN:-65536}" -print_final_stats=1 -artifact_prefix="$BUILD_DIR/artifacts/$name-" \
   "$BUILD_DIR/corpus/$name" "fuzz/corpus/$name" >"$log" 2>&1 || rc=$?
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
-echo "fuzz: $target ran ${runs:-?} inputs in $seconds s, corpus $(ls "$BUILD_DIR/corpus/$name" | wc -l) files, exit $rc"
+echo "fuzz: $target ran ${runs:-?} inputs in $(($(date +%s) - began)) s, corpus $(ls "$BUILD_DIR/corpus/$name" | wc -l) files, exit $rc"
 if [ "$rc" -ne 0 ]; then
   grep -m10 "ERROR\|runtime error\|==.*==\|Test unit written" "$log" >&2 || tail -n 30 "$log" >&2
   echo "fuzz: $target FAILED (log $log)" >&2
