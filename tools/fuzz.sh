@@ -16,7 +16,7 @@ esac
 BUILD_DIR="${FUZZ_BUILD_DIR:-build-fuzz}"
 name="${target%_fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOYPHONE_FUZZ=ON >/dev/null
-cmake --build "$BUILD_DIR" -j"${JOBS:-4}" --target "$target" >/dev/null
+cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" --target "$target" >/dev/null
 mkdir -p "$BUILD_DIR/corpus/$name" "$BUILD_DIR/artifacts"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -30,7 +30,7 @@ if [ "$mode" = monkey ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=0:halt_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOYPHONE_SANITIZE=ON >/dev/null
-  cmake --build "$BUILD_DIR" -j"${JOBS:-4}" --target toyphone >/dev/null
+  cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" --target toyphone >/dev/null
   per=$(((EVENTS + PROCS - 1) / PROCS))
   start=$(date +%s)
   pids=()
@@ -75,7 +75,7 @@ SECONDS_WANTED="${2:-}" INTERVAL="${3:-10}"
 whole "$SECONDS_WANTED" && whole "$INTERVAL" || { echo "soak: SECONDS and INTERVAL must be whole numbers above 0" >&2; exit 2; }
 BUILD_DIR="${RELEASE_BUILD_DIR:-build-release}"
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD_DIR" -j"${JOBS:-4}" --target toyphone >/dev/null
+cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" --target toyphone >/dev/null
 log="$BUILD_DIR/soak-release-$SEED.log" samples="$BUILD_DIR/soak-release-$SEED.rss"
 # More events than the time allows: SIGTERM ends the run when the time is up.
 "$BUILD_DIR"/toyphone --headless --monkey 1000000000000 --seed "$SEED" --screen "$SCREEN" >"$log" 2>&1 &
