@@ -334,9 +334,6 @@ void dumpNode(Harness::Impl& m, eng::Node* n, int depth) {
     for (eng::Node* c : n->getChildren()) dumpNode(m, c, depth + 1);
 }
 
-}  // namespace
-
-namespace {
 // What each script command does, the line already parsed and range-checked. A handler returns
 // false for a line that cannot run, with `why` saying what is wrong.
 struct ScriptAction {
