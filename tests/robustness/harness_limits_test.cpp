@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,7 @@ namespace {
 class HarnessLimits : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("LP_NUM_THREADS", "1", 0);  // tests run side by side
         resetGameGlobals();
         eng::Director::getInstance()->reset();
     }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,7 @@ struct Child {
 class HostileInput : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("LP_NUM_THREADS", "1", 0);  // the programs started run side by side
         dir = fs::temp_directory_path() /
               ("toyphone-hostile-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
