@@ -42,7 +42,16 @@ if [ "$mode" = monkey ]; then
   done
   if [ -n "${SOAK_SECONDS:-}" ]; then
     whole "$SOAK_SECONDS" || { echo "soak: SOAK_SECONDS must be a whole number above 0" >&2; exit 2; }
-    (sleep "$SOAK_SECONDS" && kill -TERM "${pids[@]}" 2>/dev/null) &
+    (
+      end=$(($(date +%s) + SOAK_SECONDS))
+      while [ "$(date +%s)" -lt "$end" ]; do
+        sleep 5
+        alive=0
+        for p in "${pids[@]}"; do kill -0 "$p" 2>/dev/null && alive=1; done
+        [ "$alive" -eq 1 ] || exit 0
+      done
+      kill -TERM "${pids[@]}" 2>/dev/null
+    ) &
     watchdog=$!
   fi
   fail=0 total=0
