@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 #include <SDL.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <istream>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/audio/AudioEngine.h"
@@ -33,6 +32,8 @@
 #include "engine/scene/TransitionFade.h"
 #include "host/GameHooks.h"
 #include "host/HostDialog.h"
+#include "host/ScriptLine.h"
+#include "host/StopSignal.h"
 
 namespace host {
 
@@ -113,7 +114,7 @@ struct Harness::Impl {
             line += ' ';
             line.append(detail);
         }
-        self->_output.push_back(line);
+        if (opt.keepOutput) self->_output.push_back(line);
         if (sink) sink(line);
     }
 
@@ -271,11 +272,19 @@ bool Harness::start(std::string* error) {
         m.app->initGLContextAttrs();
         m.app->applicationDidFinishLaunching();
     }
+    if (!m.opt.startScene.empty()) {
+        eng::Scene* s = eng::SceneRegistry::instance().create(m.opt.startScene);
+        if (!s) {
+            if (error) *error = "unknown scene " + m.opt.startScene;
+            return false;
+        }
+        eng::Director::getInstance()->replaceScene(s);
+    }
     return true;
 }
 
 void Harness::frames(int n) {
-    for (int i = 0; i < n && !_impl->exitRequested; ++i) _impl->step();
+    for (int i = 0; i < n && !_impl->exitRequested && !stopRequested(); ++i) _impl->step();
 }
 
 void Harness::touchDown(float x, float y) {
@@ -325,81 +334,48 @@ void dumpNode(Harness::Impl& m, eng::Node* n, int depth) {
     for (eng::Node* c : n->getChildren()) dumpNode(m, c, depth + 1);
 }
 
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtof(s.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
-}
-bool parseInt(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return end && *end == '\0';
-}
-}  // namespace
-
-namespace {
-// One script command: its name, how many arguments it takes, the message for a wrong line, and
-// what it does. A handler returns false for a wrong line: with `why` empty the usage is reported.
-struct ScriptCommand {
+// What each script command does, the line already parsed and range-checked. A handler returns
+// false for a line that cannot run, with `why` saying what is wrong.
+struct ScriptAction {
     const char* name;
-    size_t argc;
-    const char* usage;
-    bool (*run)(Harness::Impl& m, const std::vector<std::string>& args, std::string& why);
+    bool (*run)(Harness::Impl& m, const ScriptLine& line, std::string& why);
 };
 
-bool parseFloats(const std::vector<std::string>& args, std::vector<float>& f) {
-    f.resize(args.size());
-    for (size_t i = 0; i < args.size(); ++i)
-        if (!parseFloat(args[i], f[i])) return false;
-    return true;
-}
+int framesFor(double seconds) { return int(std::lround(seconds * 60.0)); }
 
-using Args = std::vector<std::string>;
-
-bool cmdWait(Harness::Impl& m, const Args& a, std::string&) {
-    std::vector<float> f;
-    if (!parseFloats(a, f) || f[0] < 0) return false;
-    m.self->frames(int(std::lround(double(f[0]) * 60.0)));
+bool cmdWait(Harness::Impl& m, const ScriptLine& l, std::string&) {
+    m.self->frames(framesFor(l.number[0]));
     return true;
 }
-bool cmdFrames(Harness::Impl& m, const Args& a, std::string&) {
-    long n;
-    if (!parseInt(a[0], n) || n < 0) return false;
-    m.self->frames(int(n));
+bool cmdFrames(Harness::Impl& m, const ScriptLine& l, std::string&) {
+    m.self->frames(int(l.number[0]));
     return true;
 }
-bool cmdTap(Harness::Impl& m, const Args& a, std::string&) {
-    std::vector<float> f;
-    if (!parseFloats(a, f)) return false;
-    m.self->touchDown(f[0], f[1]);
+bool cmdTap(Harness::Impl& m, const ScriptLine& l, std::string&) {
+    float x = float(l.number[0]), y = float(l.number[1]);
+    m.self->touchDown(x, y);
     m.self->frames(1);
-    m.self->touchUp(f[0], f[1]);
+    m.self->touchUp(x, y);
     return true;
 }
 template <void (Harness::*touch)(float, float)>
-bool cmdTouch(Harness::Impl& m, const Args& a, std::string&) {
-    std::vector<float> f;
-    if (!parseFloats(a, f)) return false;
-    (m.self->*touch)(f[0], f[1]);
+bool cmdTouch(Harness::Impl& m, const ScriptLine& l, std::string&) {
+    (m.self->*touch)(float(l.number[0]), float(l.number[1]));
     return true;
 }
-bool cmdDrag(Harness::Impl& m, const Args& a, std::string&) {
-    std::vector<float> f;
-    if (!parseFloats(a, f) || f[4] < 0) return false;
-    int n = std::max(1, int(std::lround(double(f[4]) * 60.0)));
-    m.self->touchDown(f[0], f[1]);
-    for (int i = 1; i <= n; ++i) {
-        float k = float(i) / float(n);
-        m.self->touchMove(f[0] + (f[2] - f[0]) * k, f[1] + (f[3] - f[1]) * k);
+bool cmdDrag(Harness::Impl& m, const ScriptLine& l, std::string&) {
+    const double* f = l.number;
+    int n = std::max(1, framesFor(f[4]));
+    m.self->touchDown(float(f[0]), float(f[1]));
+    for (int i = 1; i <= n && !stopRequested(); ++i) {
+        double k = double(i) / double(n);
+        m.self->touchMove(float(f[0] + (f[2] - f[0]) * k), float(f[1] + (f[3] - f[1]) * k));
         m.self->frames(1);
     }
-    m.self->touchUp(f[2], f[3]);
+    m.self->touchUp(float(f[2]), float(f[3]));
     return true;
 }
-bool cmdKey(Harness::Impl& m, const Args& a, std::string&) {
-    if (a[0] != "back") return false;
+bool cmdKey(Harness::Impl& m, const ScriptLine&, std::string&) {
     if (m.dialog.isOpen()) {
         // The back key closes an open host dialog, like a phone's.
         m.dialog.close();
@@ -408,56 +384,49 @@ bool cmdKey(Harness::Impl& m, const Args& a, std::string&) {
     }
     return true;
 }
-bool cmdBackground(Harness::Impl& m, const Args&, std::string&) {
+bool cmdBackground(Harness::Impl& m, const ScriptLine&, std::string&) {
     if (!m.inBackground) {
         m.inBackground = true;
         if (m.app) m.app->applicationDidEnterBackground();
     }
     return true;
 }
-bool cmdForeground(Harness::Impl& m, const Args&, std::string&) {
+bool cmdForeground(Harness::Impl& m, const ScriptLine&, std::string&) {
     if (m.inBackground) {
         m.inBackground = false;
         if (m.app) m.app->applicationWillEnterForeground();
     }
     return true;
 }
-bool cmdGame(Harness::Impl&, const Args& a, std::string& why) {
-    long n;
-    if (!parseInt(a[0], n)) return false;
-    if (!openGameByNumber(int(n))) {
-        why = "no game " + a[0] + " in this build";
+bool cmdGame(Harness::Impl&, const ScriptLine& l, std::string& why) {
+    if (!openGameByNumber(int(l.number[0]))) {
+        why = "no game " + l.args[0] + " in this build";
         return false;
     }
     return true;
 }
-bool cmdScene(Harness::Impl&, const Args& a, std::string& why) {
-    eng::Scene* s = eng::SceneRegistry::instance().create(a[0]);
+bool cmdScene(Harness::Impl&, const ScriptLine& l, std::string& why) {
+    eng::Scene* s = eng::SceneRegistry::instance().create(l.args[0]);
     if (!s) {
-        why = "unknown scene " + a[0];
+        why = "unknown scene " + l.args[0];
         return false;
     }
     eng::Director::getInstance()->replaceScene(s);
     return true;
 }
-bool cmdClock(Harness::Impl&, const Args& a, std::string&) {
-    int hh = -1, mm = -1;
-    char c1 = 0;
-    if (std::sscanf(a[0].c_str(), "%d%c", &hh, &c1) != 2 || c1 != ':' ||
-        std::sscanf(a[0].c_str(), "%d:%d", &hh, &mm) != 2 || hh < 0 || hh > 23 || mm < 0 || mm > 59)
-        return false;
-    eng::LocalClock::pin(hh, mm);
+bool cmdClock(Harness::Impl&, const ScriptLine& l, std::string&) {
+    int minutes = int(l.number[0]);
+    eng::LocalClock::pin(minutes / 60, minutes % 60);
     return true;
 }
-bool cmdDialog(Harness::Impl& m, const Args& a, std::string& why) {
-    if (a[0] != "yes" && a[0] != "no") return false;
+bool cmdDialog(Harness::Impl& m, const ScriptLine& l, std::string& why) {
     if (!m.dialog.isOpen()) {
         why = "no host dialog is open";
         return false;
     }
     HostDialog::Kind kind = m.dialog.kind();
     m.dialog.close();
-    if (a[0] == "yes") {
+    if (l.args[0] == "yes") {
         if (kind == HostDialog::Kind::Back) {
             pressBackKey();
         } else {
@@ -468,7 +437,7 @@ bool cmdDialog(Harness::Impl& m, const Args& a, std::string& why) {
     return true;
 }
 // The figures since the previous `stats` line (or the start), for per-scene measuring.
-bool cmdStats(Harness::Impl& m, const Args&, std::string& why) {
+bool cmdStats(Harness::Impl& m, const ScriptLine&, std::string& why) {
     if (!m.opt.stats) {
         why = "stats needs the --stats option";
         return false;
@@ -480,39 +449,48 @@ bool cmdStats(Harness::Impl& m, const Args&, std::string& why) {
     m.windowDrawMs.clear();
     return true;
 }
-bool cmdDump(Harness::Impl& m, const Args&, std::string&) {
+bool cmdDump(Harness::Impl& m, const ScriptLine&, std::string&) {
     eng::Scene* s = eng::Director::getInstance()->getRunningScene();
     if (auto* t = dynamic_cast<eng::TransitionFade*>(s)) s = t->getInScene();
     if (s) dumpNode(m, s, 0);
     return true;
 }
-bool cmdShot(Harness::Impl& m, const Args& a, std::string& why) {
-    if (!m.saveShot(a[0])) {
-        why = "cannot write " + a[0];
+bool cmdShot(Harness::Impl& m, const ScriptLine& l, std::string& why) {
+    const std::string& path = l.args[0];
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        why = "cannot write " + path + ": not a plain file";
+        return false;
+    }
+    // Written beside the target and renamed over it, so a kill mid-write leaves the previous
+    // picture whole.
+    std::string part = path + ".part" + std::to_string(::getpid());
+    if (!m.saveShot(part) || std::rename(part.c_str(), path.c_str()) != 0) {
+        std::remove(part.c_str());
+        why = "cannot write " + path;
         return false;
     }
     return true;
 }
 
-// `echo` is not here: it takes the rest of the line verbatim, '#' included.
-const ScriptCommand kCommands[] = {
-    {"wait", 1, "wait needs a time in seconds, e.g. wait 1.5", cmdWait},
-    {"frames", 1, "frames needs a whole number of frames", cmdFrames},
-    {"tap", 2, "tap needs X Y", cmdTap},
-    {"down", 2, "down needs X Y", cmdTouch<&Harness::touchDown>},
-    {"move", 2, "move needs X Y", cmdTouch<&Harness::touchMove>},
-    {"up", 2, "up needs X Y", cmdTouch<&Harness::touchUp>},
-    {"drag", 5, "drag needs X1 Y1 X2 Y2 SECONDS", cmdDrag},
-    {"key", 1, "key needs: back", cmdKey},
-    {"background", 0, "background takes no arguments", cmdBackground},
-    {"foreground", 0, "foreground takes no arguments", cmdForeground},
-    {"game", 1, "game needs a game number 1..23", cmdGame},
-    {"scene", 1, "scene needs a class name", cmdScene},
-    {"clock", 1, "clock needs HH:MM (00:00 to 23:59)", cmdClock},
-    {"dialog", 1, "dialog needs yes or no", cmdDialog},
-    {"stats", 0, "stats takes no arguments", cmdStats},
-    {"dump", 0, "dump takes no arguments", cmdDump},
-    {"shot", 1, "shot needs a file name", cmdShot},
+const ScriptAction kActions[] = {
+    {"wait", cmdWait},
+    {"frames", cmdFrames},
+    {"tap", cmdTap},
+    {"down", cmdTouch<&Harness::touchDown>},
+    {"move", cmdTouch<&Harness::touchMove>},
+    {"up", cmdTouch<&Harness::touchUp>},
+    {"drag", cmdDrag},
+    {"key", cmdKey},
+    {"background", cmdBackground},
+    {"foreground", cmdForeground},
+    {"game", cmdGame},
+    {"scene", cmdScene},
+    {"clock", cmdClock},
+    {"dialog", cmdDialog},
+    {"stats", cmdStats},
+    {"dump", cmdDump},
+    {"shot", cmdShot},
 };
 }  // namespace
 
@@ -521,48 +499,50 @@ bool Harness::runLine(const std::string& rawLine, int lineNumber, std::string* e
         if (error) *error = "line " + std::to_string(lineNumber) + ": " + what;
         return false;
     };
-    std::string line = rawLine;
-    std::string cmd;
-    std::istringstream in(line);
-    in >> cmd;
-    if (cmd == "echo") {
-        size_t p = line.find("echo") + 4;
-        while (p < line.size() && line[p] == ' ') ++p;
-        _impl->emit("echo", line.substr(p));
+    ScriptLine line;
+    std::string why;
+    if (!parseScriptLine(rawLine, line, why)) return fail(why);
+    if (line.command.empty()) return true;
+    if (line.command == "echo") {
+        _impl->emit("echo", line.args[0]);
         return true;
     }
-    size_t hash = line.find('#');
-    if (hash != std::string::npos) {
-        line = line.substr(0, hash);
-        in = std::istringstream(line);
-        cmd.clear();
-        in >> cmd;
+    for (const ScriptAction& a : kActions) {
+        if (line.command != a.name) continue;
+        if (a.run(*_impl, line, why)) return true;
+        return fail(why);
     }
-    if (cmd.empty()) return true;
-    std::vector<std::string> args;
-    for (std::string a; in >> a;) args.push_back(a);
-
-    for (const ScriptCommand& c : kCommands) {
-        if (cmd != c.name) continue;
-        std::string why;
-        if (args.size() == c.argc && c.run(*_impl, args, why)) return true;
-        return fail(why.empty() ? c.usage : why);
-    }
-    return fail("unknown command \"" + cmd + "\"");
+    return fail("unknown command \"" + line.command + "\"");
 }
 
-int Harness::runScript(std::istream& in) {
+int Harness::runScript(ScriptReader& in) {
     std::string line, err;
     int n = 0;
-    while (!_impl->exitRequested && std::getline(in, line)) {
+    while (!_impl->exitRequested && !stopRequested()) {
+        ScriptReader::Result r = in.next(line);
+        if (r == ScriptReader::Result::End) break;
+        if (r == ScriptReader::Result::Stopped) break;
         ++n;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (r == ScriptReader::Result::TooLong) {
+            std::fprintf(stderr, "line %d: longer than %zu bytes\n", n, kMaxScriptLineBytes);
+            return 2;
+        }
+        if (r == ScriptReader::Result::ReadError) {
+            std::fprintf(stderr, "line %d: cannot read the script\n", n);
+            return 2;
+        }
         if (!runLine(line, n, &err)) {
             std::fprintf(stderr, "%s\n", err.c_str());
             return 2;
         }
     }
+    if (stopRequested()) return stopForSignal();
     return 0;
+}
+
+int Harness::stopForSignal() {
+    _impl->emit("host", std::string("stopped by ") + stopSignalName());
+    return 128 + stopSignal();
 }
 
 bool Harness::exitRequested() const { return _impl->exitRequested; }

@@ -10,6 +10,8 @@
 
 namespace host {
 
+class ScriptReader;
+
 struct HarnessOptions {
     int screenWidth = 640;
     int screenHeight = 1136;
@@ -18,8 +20,11 @@ struct HarnessOptions {
     std::string assetRoot;     // default: the built assets folder
     // Start the game's application object (title screen first); false = empty director.
     bool launchGame = true;
-    // Desktop only: a registered scene shown right after start-up instead of the title.
+    // A registered scene shown right after start-up instead of the title (unknown: start fails).
     std::string startScene;
+    // Keep every output line for output(); a long script that streams to the sink turns it off
+    // so memory does not grow with the run.
+    bool keepOutput = true;
 };
 
 class Harness {
@@ -31,12 +36,15 @@ public:
     bool start(std::string* error = nullptr);
     // Runs one script line; false with `error` ("line N: ...") when the line is wrong.
     bool runLine(const std::string& line, int lineNumber, std::string* error);
-    // Runs a whole script; the exit code the program should return (0 ok, 2 bad line).
-    int runScript(std::istream& in);
-    // Advance n frames of 1/60 s.
+    // Runs a whole script; the exit code the program should return (0 ok, 2 bad or overlong
+    // line or a read error, 128 + the signal when SIGTERM or SIGINT stopped it).
+    int runScript(ScriptReader& in);
+    // Advance n frames of 1/60 s (fewer when the app exits or a stop signal arrives).
     void frames(int n);
+    // After a stop signal: the "host stopped by SIG..." line; the exit code 128 + the signal.
+    int stopForSignal();
     double time() const;
-    // Every output line so far (also sent to the sink).
+    // Every output line so far (also sent to the sink), unless keepOutput is off.
     const std::vector<std::string>& output() const { return _output; }
     void clearOutput() { _output.clear(); }
     // Emits the final stats line when enabled.

@@ -12,6 +12,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/ui/Button.h"
 #include "host/Harness.h"
+#include "host/StopSignal.h"
 
 namespace host {
 
@@ -116,7 +117,7 @@ MonkeyResult runMonkey(Harness& h, unsigned long long events, unsigned long long
         return "";
     };
 
-    for (unsigned long long i = 0; i < events && !h.exitRequested(); ++i) {
+    for (unsigned long long i = 0; i < events && !h.exitRequested() && !stopRequested(); ++i) {
         if (h.dialogOpen()) {
             // Never leave the app; the back dialog is answered either way.
             run(h.dialogKindIsExit() || chance(0.5) ? "dialog no" : "dialog yes");

@@ -1,16 +1,21 @@
 // Toy Phone on the desktop: a portrait window (or, with --headless, the scripted harness).
 #include <SDL.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <string>
 
 #include "host/DesktopHost.h"
 #include "host/Harness.h"
 #include "host/Monkey.h"
+#include "host/ScriptLine.h"
+#include "host/StopSignal.h"
 
 namespace {
 
@@ -24,17 +29,35 @@ int usage(const char* msg) {
     return 2;
 }
 
-bool parseScreen(const std::string& s, int& w, int& h) {
-    char x = 0, extra = 0;
-    return std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && (x == 'x' || x == 'X') && w >= 16 &&
-           h >= 16 && w <= 8192 && h <= 8192;
+// The asset folder must exist and hold something: otherwise every picture, sound and font would
+// fail one by one.
+bool hasAssets(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    bool any = false;
+    while (dirent* e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+            any = true;
+            break;
+        }
+    ::closedir(d);
+    return any;
 }
 
-bool parseCount(const std::string& s, unsigned long long& out) {
-    if (s.empty() || s[0] == '-') return false;
-    char* end = nullptr;
-    out = std::strtoull(s.c_str(), &end, 10);
-    return end && *end == '\0';
+// Opens a script for reading: "-" is standard input; a folder or an unreadable file is refused.
+int openScript(const std::string& path, std::string& why) {
+    int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot read script " + path + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        why = "script " + path + " is a folder, not a file";
+        if (fd != STDIN_FILENO) ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -62,15 +85,17 @@ int main(int argc, char** argv) {
             script = v;
         } else if (a == "--screen") {
             const char* v = value("--screen");
-            if (!v || !parseScreen(v, opt.screenWidth, opt.screenHeight))
-                return usage("--screen needs WIDTHxHEIGHT in pixels, e.g. 1080x2400");
+            if (!v || !host::parseScreenSize(v, opt.screenWidth, opt.screenHeight))
+                return usage("--screen needs WIDTHxHEIGHT in pixels, each 16 to 8192, e.g. 1080x2400");
             screenSet = true;
         } else if (a == "--seed") {
             const char* v = value("--seed");
-            if (!v || !parseCount(v, opt.seed)) return usage("--seed needs a non-negative whole number");
+            if (!v || !host::parseWholeNumber(v, 0, ~0ull, opt.seed))
+                return usage("--seed needs a whole number from 0 to 18446744073709551615");
         } else if (a == "--monkey") {
             const char* v = value("--monkey");
-            if (!v || !parseCount(v, monkey)) return usage("--monkey needs a number of events");
+            if (!v || !host::parseWholeNumber(v, 0, ~0ull, monkey))
+                return usage("--monkey needs a number of events from 0 to 18446744073709551615");
             monkeySet = true;
         } else if (a == "--scene") {
             const char* v = value("--scene");
@@ -91,16 +116,40 @@ int main(int argc, char** argv) {
     }
     if (opt.assetRoot.empty()) opt.assetRoot = host::defaultAssetRoot(argv[0]);
     opt.stats = stats;
-    if (!headless) {
-        if (!script.empty() || monkeySet || stats) return usage("--script, --monkey and --stats need --headless");
-        if (!opt.startScene.empty() && !host::isKnownScene(opt.startScene))
-            return usage(("unknown scene " + opt.startScene).c_str());
-        return host::runDesktop(opt, screenSet);
-    }
-    if (script.empty() == !monkeySet) return usage("--headless needs exactly one of --script FILE or --monkey N");
+    if (!headless && (!script.empty() || monkeySet || stats))
+        return usage("--script, --monkey and --stats need --headless");
+    if (headless && script.empty() == !monkeySet)
+        return usage("--headless needs exactly one of --script FILE or --monkey N");
     if (requireAll && !monkeySet) return usage("--require-all-scenes needs --monkey");
-    auto print = [](const std::string& line) { std::fputs((line + "\n").c_str(), stdout); };
-    // A monkey run prints only its own lines (scenes entered, errors, summary).
+    if (!opt.startScene.empty() && !host::isKnownScene(opt.startScene))
+        return usage(("unknown scene " + opt.startScene).c_str());
+    if (!hasAssets(opt.assetRoot)) {
+        std::fprintf(stderr, "toyphone: no assets in %s (build them with: bash tools/assets/build.sh)\n",
+                     opt.assetRoot.c_str());
+        return 2;
+    }
+    if (!headless) return host::runDesktop(opt, screenSet);
+
+    int scriptFd = -1;
+    if (!script.empty()) {
+        std::string why;
+        if ((scriptFd = openScript(script, why)) < 0) {
+            std::fprintf(stderr, "toyphone: %s\n", why.c_str());
+            return 2;
+        }
+    }
+    // Lines leave as they are made, so a reader (or a stop) never waits on a full buffer.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // SDL would turn SIGTERM and SIGINT into quit events that a headless run never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    host::installStopHandlers();
+    auto print = [](const std::string& line) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+    };
+    // A monkey run prints only its own lines (scenes entered, errors, summary); a script's lines
+    // stream out as they come and are not kept.
+    opt.keepOutput = monkeySet;
     host::Harness harness(opt, monkeySet ? host::Harness::OutputSink() : host::Harness::OutputSink(print));
     std::string err;
     if (!harness.start(&err)) {
@@ -115,15 +164,19 @@ int main(int argc, char** argv) {
                          r.missing.size());
             rc = 1;
         }
-    } else if (script == "-") {
-        rc = harness.runScript(std::cin);
     } else {
-        std::ifstream in(script);
-        if (!in) {
-            std::fprintf(stderr, "toyphone: cannot read script %s\n", script.c_str());
-            return 2;
-        }
-        rc = harness.runScript(in);
+        host::ScriptReader reader(scriptFd);
+        rc = harness.runScript(reader);
+    }
+    if (host::stopRequested()) {
+        // The script runner has already said why; a monkey says it after its summary.
+        if (rc < 128) rc = harness.stopForSignal();
+        harness.finish();
+        for (const std::string& line : harness.output()) print(line);
+        harness.clearOutput();
+        std::fprintf(stderr, "toyphone: stopped by %s\n", host::stopSignalName());
+        std::fflush(stdout);
+        std::_Exit(rc);
     }
     harness.finish();
     if (monkeySet)

@@ -9,6 +9,8 @@ PACKAGES=(
   # engine: window, GL ES, audio, fonts, pictures, physics, particle files
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libfreetype-dev libpng-dev
   libbox2d-dev libpugixml-dev
+  # fuzz targets: clang with libFuzzer and the sanitizers' runtimes
+  clang libclang-rt-14-dev
   # a real window without a display
   xvfb xauth
   # asset kit: pictures, sounds, fonts

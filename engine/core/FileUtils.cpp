@@ -23,7 +23,7 @@ bool isSafeName(const std::string& name) {
 }
 }  // namespace
 
-FileUtils::FileUtils() : _assetRoot("assets"), _writablePath("/tmp/") {}
+FileUtils::FileUtils() : _assetRoot("assets") {}
 
 FileUtils& FileUtils::instance() {
     static FileUtils fu;
@@ -33,6 +33,12 @@ FileUtils& FileUtils::instance() {
 void FileUtils::setAssetRoot(const std::string& dir) {
     _assetRoot = dir;
     while (_assetRoot.size() > 1 && _assetRoot.back() == '/') _assetRoot.pop_back();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (const std::string& p : paths)
+        if (!p.empty()) _searchPaths.push_back(p);
 }
 
 std::string FileUtils::fullPathFor(const std::string& name) const {

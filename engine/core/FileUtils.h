@@ -12,8 +12,12 @@ public:
     // The app's asset folder; assets are always found there, whatever the search path says.
     void setAssetRoot(const std::string& dir);
     const std::string& getAssetRoot() const { return _assetRoot; }
-    void setSearchPaths(const std::vector<std::string>& paths) { _searchPaths = paths; }
+    // Empty entries are dropped: they would mean the working folder.
+    void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+    // Empty unless set: the desktop game writes nothing, and a shared folder such as the system's
+    // temporary one must never end up on the search path, where any file could stand in for a
+    // missing asset.
     void setWritablePath(const std::string& dir) { _writablePath = dir; }
     const std::string& getWritablePath() const { return _writablePath; }
     // Full path of an asset name, or "" when no such file exists. Names that try to leave the

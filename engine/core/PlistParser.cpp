@@ -1,5 +1,7 @@
 #include "engine/core/PlistParser.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
@@ -30,6 +32,26 @@ double PlistValue::getNumber(const std::string& key, double fallback) const {
         default:
             return fallback;
     }
+}
+
+double PlistValue::getNumberIn(const std::string& key, double lo, double hi, double fallback,
+                               std::string* problem) const {
+    if (problem) problem->clear();
+    double v = getNumber(key, fallback);
+    char buf[128];
+    if (!std::isfinite(v)) {
+        if (problem) {
+            std::snprintf(buf, sizeof buf, "is not a finite number; %g used", fallback);
+            *problem = buf;
+        }
+        return fallback;
+    }
+    double c = v < lo ? lo : v > hi ? hi : v;
+    if (c != v && problem) {
+        std::snprintf(buf, sizeof buf, "%g is outside %g..%g; %g used", v, lo, hi, c);
+        *problem = buf;
+    }
+    return c;
 }
 
 std::string PlistValue::getString(const std::string& key, const std::string& fallback) const {

@@ -21,6 +21,9 @@ public:
     const PlistValue* find(const std::string& key) const;
     // Number of a member; strings holding numbers count too, as editors write both.
     double getNumber(const std::string& key, double fallback = 0) const;
+    // The same, made safe to use: a value that is not finite gives `fallback`, one outside
+    // [lo, hi] is clamped. Either way `problem` (when given) says what was done, else is cleared.
+    double getNumberIn(const std::string& key, double lo, double hi, double fallback, std::string* problem) const;
     bool has(const std::string& key) const { return find(key) != nullptr; }
     std::string getString(const std::string& key, const std::string& fallback = "") const;
 };

@@ -25,6 +25,9 @@ float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 uint8_t toByte(float v) { return uint8_t(clamp01(v) * 255.f + 0.5f); }
 
+// The factors GL ES 2 takes for glBlendFunc.
+bool isBlendFactor(unsigned f) { return f <= 1 || (f >= 0x0300 && f <= 0x0308) || (f >= 0x8001 && f <= 0x8004); }
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -71,57 +74,73 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& name) {
     if (!Node::init()) return false;
     _fileName = name;
-    auto num = [&d](const char* key, double fallback = 0) { return float(d.getNumber(key, fallback)); };
-    // Editors spell a few variance keys two ways.
-    auto num2 = [&d](const char* key, const char* alt) {
-        return float(d.has(key) ? d.getNumber(key) : d.getNumber(alt));
+    // Every number is finite and within a range the engine can afford, whatever the file says;
+    // a value that had to be changed is reported with its key.
+    auto num = [&d, &name](const char* key, double lo, double hi, double fallback = 0) {
+        std::string problem;
+        double v = d.getNumberIn(key, lo, hi, fallback, &problem);
+        if (!problem.empty())
+            reportError("particle file \"%s\": key \"%s\" %s", name.c_str(), key, problem.c_str());
+        return float(v);
     };
-    auto colour = [&num](const std::string& prefix) {
-        return Color4F(num((prefix + "Red").c_str()), num((prefix + "Green").c_str()),
-                       num((prefix + "Blue").c_str()), num((prefix + "Alpha").c_str()));
+    constexpr double kFar = 1e5;  // design units, degrees, and their rates per second
+    // Editors spell a few variance keys two ways.
+    auto num2 = [&d, &num](const char* key, const char* alt) {
+        return num(d.has(key) ? key : alt, -kFar, kFar);
+    };
+    auto colour = [&num](const std::string& prefix, double lo) {
+        return Color4F(num((prefix + "Red").c_str(), lo, 1), num((prefix + "Green").c_str(), lo, 1),
+                       num((prefix + "Blue").c_str(), lo, 1), num((prefix + "Alpha").c_str(), lo, 1));
     };
 
     Config c;
-    int total = int(num("maxParticles"));
-    if (total < 0) total = 0;
-    c.duration = num("duration", kDurationInfinity);
-    c.mode = int(num("emitterType")) == 1 ? EmitterMode::RADIUS : EmitterMode::GRAVITY;
-    c.gravity = Vec2(num("gravityx"), num("gravityy"));
-    c.speed = num("speed");
-    c.speedVar = num("speedVariance");
-    c.radialAccel = num("radialAcceleration");
+    int total = int(num("maxParticles", 0, kMaxParticles));
+    c.duration = num("duration", kDurationInfinity, 1e6, kDurationInfinity);
+    c.mode = int(num("emitterType", 0, 1)) == 1 ? EmitterMode::RADIUS : EmitterMode::GRAVITY;
+    c.gravity = Vec2(num("gravityx", -kFar, kFar), num("gravityy", -kFar, kFar));
+    c.speed = num("speed", -kFar, kFar);
+    c.speedVar = num("speedVariance", -kFar, kFar);
+    c.radialAccel = num("radialAcceleration", -kFar, kFar);
     c.radialAccelVar = num2("radialAccelVariance", "radialAccelerationVariance");
-    c.tangentialAccel = num("tangentialAcceleration");
+    c.tangentialAccel = num("tangentialAcceleration", -kFar, kFar);
     c.tangentialAccelVar = num2("tangentialAccelVariance", "tangentialAccelerationVariance");
-    c.startRadius = num("maxRadius");
-    c.startRadiusVar = num("maxRadiusVariance");
-    c.endRadius = num("minRadius");
-    c.endRadiusVar = num("minRadiusVariance");
-    c.rotatePerSecond = num("rotatePerSecond");
-    c.rotatePerSecondVar = num("rotatePerSecondVariance");
-    c.angle = num("angle");
-    c.angleVar = num("angleVariance");
-    c.life = num("particleLifespan");
-    c.lifeVar = num("particleLifespanVariance");
-    c.startSize = num("startParticleSize");
-    c.startSizeVar = num("startParticleSizeVariance");
-    c.endSize = num("finishParticleSize", kStartSizeEqualToEndSize);
-    c.endSizeVar = num("finishParticleSizeVariance");
-    c.startSpin = num("rotationStart");
-    c.startSpinVar = num("rotationStartVariance");
-    c.endSpin = num("rotationEnd");
-    c.endSpinVar = num("rotationEndVariance");
-    c.startColor = colour("startColor");
-    c.startColorVar = colour("startColorVariance");
-    c.endColor = colour("finishColor");
-    c.endColorVar = colour("finishColorVariance");
-    c.sourcePosition = Vec2(num("sourcePositionx"), num("sourcePositiony"));
-    c.posVar = Vec2(num("sourcePositionVariancex"), num("sourcePositionVariancey"));
-    c.emissionRate = num("emissionRate");
+    c.startRadius = num("maxRadius", -kFar, kFar);
+    c.startRadiusVar = num("maxRadiusVariance", -kFar, kFar);
+    c.endRadius = num("minRadius", -kFar, kFar);
+    c.endRadiusVar = num("minRadiusVariance", -kFar, kFar);
+    c.rotatePerSecond = num("rotatePerSecond", -kFar, kFar);
+    c.rotatePerSecondVar = num("rotatePerSecondVariance", -kFar, kFar);
+    c.angle = num("angle", -kFar, kFar);
+    c.angleVar = num("angleVariance", -kFar, kFar);
+    c.life = num("particleLifespan", 0, kMaxLifespan);
+    c.lifeVar = num("particleLifespanVariance", -kMaxLifespan, kMaxLifespan);
+    c.startSize = num("startParticleSize", 0, kMaxParticleSize);
+    c.startSizeVar = num("startParticleSizeVariance", -kMaxParticleSize, kMaxParticleSize);
+    c.endSize = num("finishParticleSize", kStartSizeEqualToEndSize, kMaxParticleSize, kStartSizeEqualToEndSize);
+    c.endSizeVar = num("finishParticleSizeVariance", -kMaxParticleSize, kMaxParticleSize);
+    c.startSpin = num("rotationStart", -kFar, kFar);
+    c.startSpinVar = num("rotationStartVariance", -kFar, kFar);
+    c.endSpin = num("rotationEnd", -kFar, kFar);
+    c.endSpinVar = num("rotationEndVariance", -kFar, kFar);
+    c.startColor = colour("startColor", 0);
+    c.startColorVar = colour("startColorVariance", -1);
+    c.endColor = colour("finishColor", 0);
+    c.endColorVar = colour("finishColorVariance", -1);
+    c.sourcePosition = Vec2(num("sourcePositionx", -kFar, kFar), num("sourcePositiony", -kFar, kFar));
+    c.posVar = Vec2(num("sourcePositionVariancex", -kFar, kFar), num("sourcePositionVariancey", -kFar, kFar));
+    c.emissionRate = num("emissionRate", 0, kMaxEmissionRate);
     if (c.emissionRate <= 0) c.emissionRate = c.life > 0 ? float(total) / c.life : float(total);
 
-    unsigned src = unsigned(num("blendFuncSource", kGlOne));
-    unsigned dst = unsigned(num("blendFuncDestination", kGlOneMinusSrcAlpha));
+    auto blendFactor = [&](const char* key, unsigned fallback) {
+        std::string problem;
+        double v = d.getNumberIn(key, 0, 0xFFFF, fallback, &problem);
+        if (problem.empty() && isBlendFactor(unsigned(v))) return unsigned(v);
+        reportError("particle file \"%s\": key \"%s\" %g is not a blend factor; 0x%x used", name.c_str(), key,
+                    d.getNumber(key), fallback);
+        return fallback;
+    };
+    unsigned src = blendFactor("blendFuncSource", kGlOne);
+    unsigned dst = blendFactor("blendFuncDestination", kGlOneMinusSrcAlpha);
     // Textures and vertex colours are premultiplied: alpha is already in the colour.
     if (src == kGlSrcAlpha) src = kGlOne;
     c.blend = BlendFunc{src, dst};
@@ -148,7 +167,7 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
 }
 
 void ParticleSystem::setTotalParticles(int count) {
-    if (count < 0) count = 0;
+    count = std::clamp(count, 0, kMaxParticles);
     _config.totalParticles = count;
     _particles.resize(size_t(count));
     _particles.shrink_to_fit();

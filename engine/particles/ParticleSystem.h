@@ -21,6 +21,12 @@ public:
     static constexpr float kDurationInfinity = -1;
     static constexpr float kStartSizeEqualToEndSize = -1;
     static constexpr float kStartRadiusEqualToEndRadius = -1;
+    // The most a system holds or a description file may ask for, so no file can take the
+    // memory or the frame time of the game.
+    static constexpr int kMaxParticles = 10000;
+    static constexpr double kMaxLifespan = 1000;       // seconds
+    static constexpr double kMaxParticleSize = 10000;  // design units
+    static constexpr double kMaxEmissionRate = 100000;  // particles per second
 
     // Everything a description file sets (angles in degrees, sizes and speeds in design units).
     struct Config {

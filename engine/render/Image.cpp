@@ -6,12 +6,29 @@
 
 namespace eng {
 
+namespace {
+int gMaxSide = Image::kMaxSide;
+}
+
+int Image::maxSide() { return gMaxSide; }
+
+void Image::limitSide(int side) {
+    if (side > 0) gMaxSide = side < kMaxSide ? side : kMaxSide;
+}
+
 bool Image::initWithPngData(const unsigned char* data, size_t size, std::string* error) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&img, data, size)) {
         if (error) *error = img.message[0] ? img.message : "not a PNG file";
+        png_image_free(&img);
+        return false;
+    }
+    if (img.width > png_uint_32(gMaxSide) || img.height > png_uint_32(gMaxSide)) {
+        if (error)
+            *error = "picture is " + std::to_string(img.width) + " x " + std::to_string(img.height) +
+                     " pixels, over the limit of " + std::to_string(gMaxSide) + " on a side";
         png_image_free(&img);
         return false;
     }

@@ -7,6 +7,13 @@ namespace eng {
 
 class Image {
 public:
+    // Pictures wider or taller than this are refused from their header, before any pixel memory
+    // is taken: a few bytes of PNG can claim gigabytes.
+    static constexpr int kMaxSide = 4096;
+    static int maxSide();
+    // Lowers the limit to what the GL can hold (its maximum texture size); never raises it
+    // above kMaxSide.
+    static void limitSide(int side);
     // Decodes a PNG held in memory; false (with `error` describing why) when it is not a PNG.
     bool initWithPngData(const unsigned char* data, size_t size, std::string* error = nullptr);
     bool initWithRgba(int width, int height, std::vector<unsigned char> pixels);

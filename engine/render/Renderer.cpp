@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/Trace.h"
+#include "engine/render/Image.h"
 
 namespace eng {
 
@@ -93,6 +94,9 @@ bool Renderer::initGL() {
         _program = 0;
         return false;
     }
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    Image::limitSide(maxTexture);
     _locProjection = glGetUniformLocation(_program, "u_proj");
     _locTexture = glGetUniformLocation(_program, "u_tex");
     glGenBuffers(1, &_vbo);

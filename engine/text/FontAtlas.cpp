@@ -83,6 +83,15 @@ void FontAtlas::rasterise(char32_t codePoint, GlyphInfo& info) {
     info.advance = float(_face->glyph->advance.x) / 64.f;
     FT_Glyph source = nullptr;
     if (FT_Get_Glyph(_face->glyph, &source) != 0) return;
+    // A glyph larger than a page could not be placed anyway; a broken or hostile font can claim
+    // one thousands of pixels across, whose bitmaps would take megabytes for nothing.
+    FT_BBox box;
+    FT_Glyph_Get_CBox(source, FT_GLYPH_BBOX_PIXELS, &box);
+    const FT_Pos reach = FT_Pos(_pageSide);
+    if (box.xMax - box.xMin > reach || box.yMax - box.yMin > reach) {
+        FT_Done_Glyph(source);
+        return;
+    }
 
     FT_Glyph fill = nullptr, border = nullptr;
     FT_Glyph_Copy(source, &fill);

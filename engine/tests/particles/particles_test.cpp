@@ -294,3 +294,80 @@ TEST(ParticlesDrawTest, DrawsPremultipliedQuadsAtTheEmitter) {
     EXPECT_LT(px[0] + px[1] + px[2], 5);
     test::resetEngine();
 }
+
+// Hostile description files: every number is finite and within its range, and each value that
+// had to change is reported naming the file and the key.
+TEST_F(ParticlesTest, HostileNumbersAreClampedAndReportedByFileAndKey) {
+    struct Case {
+        const char* key;
+        const char* value;  // the element as written
+        const char* field;  // which config value to check
+        double want;
+    };
+    const Case cases[] = {
+        {"maxParticles", "<real>2000000000</real>", "total", ParticleSystem::kMaxParticles},
+        {"maxParticles", "<integer>20000000</integer>", "total", ParticleSystem::kMaxParticles},
+        {"maxParticles", "<real>1e300</real>", "total", ParticleSystem::kMaxParticles},
+        {"maxParticles", "<real>-5</real>", "total", 0},
+        {"maxParticles", "<string>nan</string>", "total", 0},
+        {"particleLifespan", "<real>1e300</real>", "life", ParticleSystem::kMaxLifespan},
+        {"particleLifespan", "<string>inf</string>", "life", 0},
+        {"startParticleSize", "<real>-1e9</real>", "startSize", 0},
+        {"emissionRate", "<real>1e30</real>", "rate", ParticleSystem::kMaxEmissionRate},
+        {"duration", "<string>-inf</string>", "duration", ParticleSystem::kDurationInfinity},
+        {"speed", "<real>1e39</real>", "speed", 1e5},
+        {"blendFuncSource", "<integer>-7</integer>", "blendSrc", 1},
+        {"blendFuncDestination", "<integer>12345</integer>", "blendDst", 0x0303},
+    };
+    std::vector<std::string> errors;
+    Trace::setSink([&](std::string_view kind, std::string_view detail) {
+        if (kind == "error") errors.emplace_back(detail);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        std::string doc = std::string("<plist><dict><key>maxParticles</key><integer>50</integer>") +
+                          "<key>particleLifespan</key><real>1</real><key>textureFileName</key>"
+                          "<string>fx_spark.png</string><key>" + c.key + "</key>" + c.value + "</dict></plist>";
+        PlistValue dict;
+        std::string why;
+        ASSERT_TRUE(PlistParser::parse(doc.data(), doc.size(), dict, why)) << why;
+        errors.clear();
+        auto* ps = new ParticleSystem();
+        ASSERT_TRUE(ps->initWithDictionary(dict, "hostile.plist"));
+        const ParticleSystem::Config& cfg = ps->getConfig();
+        const std::string f = c.field;
+        double got = f == "total"       ? cfg.totalParticles
+                     : f == "life"      ? cfg.life
+                     : f == "startSize" ? cfg.startSize
+                     : f == "rate"      ? cfg.emissionRate
+                     : f == "duration"  ? cfg.duration
+                     : f == "speed"     ? cfg.speed
+                     : f == "blendSrc"  ? cfg.blend.src
+                                        : cfg.blend.dst;
+        EXPECT_DOUBLE_EQ(got, c.want);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("\"hostile.plist\""), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(std::string("\"") + c.key + "\""), std::string::npos) << errors[0];
+        // It runs within its cap.
+        ps->retain();
+        root->addChild(ps);
+        tick(30);
+        EXPECT_LE(ps->getParticleCount(), ParticleSystem::kMaxParticles);
+        ps->removeFromParent();
+        ps->release();
+        ps->release();
+    }
+}
+
+TEST_F(ParticlesTest, SaneFileNeedsNoClamping) {
+    std::vector<std::string> errors;
+    Trace::setSink([&](std::string_view kind, std::string_view detail) {
+        if (kind == "error") errors.emplace_back(detail);
+    });
+    ParticleSystem* ps = ParticleSystem::create("fx_spark.plist");
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_GT(ps->getConfig().totalParticles, 0);
+    // Code asking for more than the cap gets the cap.
+    ps->setTotalParticles(2000000000);
+    EXPECT_EQ(ps->getConfig().totalParticles, ParticleSystem::kMaxParticles);
+}
