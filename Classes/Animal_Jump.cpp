@@ -20,19 +20,18 @@ namespace {
 constexpr unsigned kHolePassModulo = 5;
 constexpr unsigned kHolderPassModulo = 8;
 
-// Hole pictures by hole number, then the rows' other pictures: file, y, z.
+// The rows' pictures in drawing order: file, y, z and the hole it opens (0: none in play).
 struct RowPicture {
     const char* file;
     float y;
     int z;
+    int hole;
 };
-const RowPicture kHolePictures[Animal_Jump::kMaxHoles] = {
-    {"Hole1_1.png", 289.29f, 1}, {"Hole1_2.png", 289.29f, 1}, {"Hole2_1.png", 190.61f, 3}, {"Hole2_2.png", 190.61f, 3}};
-const RowPicture kRowPictures[] = {{"Hole1_3.png", 289.29f, 3},
-                                   {"Hole2_3.png", 190.61f, 5},
-                                   {"Hole3_1.png", 92.42f, 5},
-                                   {"Hole3_2.png", 92.42f, 5},
-                                   {"Hole3_3.png", 92.42f, 7}};
+const RowPicture kRowPictures[] = {
+    {"Hole1_1.png", 289.29f, 1, 1}, {"Hole1_2.png", 289.29f, 1, 2}, {"Hole1_3.png", 289.29f, 3, 0},
+    {"Hole2_1.png", 190.61f, 3, 3}, {"Hole2_2.png", 190.61f, 3, 4}, {"Hole2_3.png", 190.61f, 5, 0},
+    {"Hole3_1.png", 92.42f, 5, 0},  {"Hole3_2.png", 92.42f, 5, 0},  {"Hole3_3.png", 92.42f, 7, 0},
+};
 }  // namespace
 
 eng::Scene* Animal_Jump::createScene() { return eng::createLayerScene<Animal_Jump>(); }
@@ -54,14 +53,15 @@ bool Animal_Jump::init() {
                                    eng::Vec2(width / 2, 20));
         Holder_List[n - 1] = n;
     }
+    for (const RowPicture& row : kRowPictures) {
+        eng::Sprite* picture = Pictures::add(this, row.file, eng::Vec2(win.width / 2, row.y), row.z);
+        if (row.hole) Holes[row.hole] = picture;
+    }
     for (int h = 1; h <= kMaxHoles; ++h) {
-        const RowPicture& row = kHolePictures[h - 1];
-        Holes[h] = Pictures::add(this, row.file, eng::Vec2(win.width / 2, row.y), row.z);
-        Markers[h] = Pictures::add(this, "Color_Brush_Size_1.png", kHolePos[h - 1], row.z + 1);
+        Markers[h] = Pictures::add(this, "Color_Brush_Size_1.png", kHolePos[h - 1], Holes[h]->getLocalZOrder() + 1);
         Markers[h]->setVisible(false);
         Hole_List[h - 1] = h;
     }
-    for (const RowPicture& row : kRowPictures) Pictures::add(this, row.file, eng::Vec2(win.width / 2, row.y), row.z);
 
     Jump_Animal();
     registerListeners();

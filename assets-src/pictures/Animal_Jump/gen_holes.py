@@ -11,8 +11,9 @@ ids = K.Ids("h")
 W = 760                 # full width: no edge on wide screens
 SHIFT = (W - 640) / 2   # design x 0 lies this far into the picture
 HOLE_X = (155.38, 477)
-# Row: centre y of the picture in the design area, picture height, y of its holes.
-ROWS = [(289.29, 578, 541.52), (190.61, 380, 354.76), (92.42, 184, 160.0)]
+# Row: centre y of the picture in the design area, picture height, y of its holes. The pictures
+# reach below the screen so each hole's mound has room above it.
+ROWS = [(289.29, 680, 541.52), (190.61, 480, 354.76), (92.42, 300, 160.0)]
 HOLE_RX, HOLE_RY = 100, 34
 DIRT, DIRT_DARK = "#A66A3F", "#7A4A2A"
 GROUND = ["#8EDB74", "#7BD66B", "#6CC95B"]   # far rows lighter
@@ -52,30 +53,41 @@ def hole_at(row, k):
     return HOLE_X[k] + SHIFT, cy + h / 2 - hy
 
 
-# ---- rows: one picture per hole (mound behind, dark opening) and the front ground
+# ---- rows: one picture per hole (mound behind, dark opening) and the front ground, which
+# carries the near half of each opening and its rim: an animal is hidden below the centre line.
+def near_half_d(x, y, rx, ry, lift=0):
+    # `lift` raises the straight edge a little so no seam shows between the two pictures.
+    return "M%s %s L%s %s A%d %d 0 0 0 %s %s L%s %sZ" % (F(x - rx), F(y - lift), F(x - rx), F(y), rx, ry,
+                                                      F(x + rx), F(y), F(x + rx), F(y - lift))
+
+
 for r, (cy, h, hy) in enumerate(ROWS):
     for k in range(2):
         x, y = hole_at(r, k)
-        mound = K.blob(ids, K.ellipse_d(x, y - 4, HOLE_RX + 22, HOLE_RY + 16), DIRT, (x - HOLE_RX - 22, y - HOLE_RY - 20,
-                       2 * HOLE_RX + 44, 2 * HOLE_RY + 32), stroke=5, shade=False)
+        mound = K.blob(ids, K.ellipse_d(x, y - 6, HOLE_RX + 24, HOLE_RY + 18), DIRT,
+                       (x - HOLE_RX - 24, y - HOLE_RY - 24, 2 * HOLE_RX + 48, 2 * HOLE_RY + 36), stroke=5, shade=False)
         opening = '<ellipse cx="%s" cy="%s" rx="%d" ry="%d" fill="#2A1A22"/>' % (F(x), F(y), HOLE_RX, HOLE_RY)
-        inner = '<ellipse cx="%s" cy="%s" rx="%d" ry="%d" fill="%s"/>' % (F(x), F(y - HOLE_RY * 0.45), HOLE_RX - 12, HOLE_RY // 2, DIRT_DARK)
-        save("Hole%d_%d" % (r + 1, k + 1), W, h, mound + opening + inner)
-    # Front: ground from the holes' centre line down, with the front lip of each hole.
-    ground = '<path d="M0 %s H%d V%d H0Z" fill="%s"/>' % (F(hole_at(r, 0)[1]), W, h, GROUND[r])
-    edge = '<path d="M0 %s H%d" stroke="%s" stroke-opacity="0.25" stroke-width="4"/>' % (F(hole_at(r, 0)[1] + 2), W, K.LEAF)
-    lips = []
-    for k in range(2):
-        x, y = hole_at(r, k)
-        lip = "M%s %s A%d %d 0 0 0 %s %s" % (F(x - HOLE_RX - 20), F(y - 2), HOLE_RX + 20, HOLE_RY + 14, F(x + HOLE_RX + 20), F(y - 2))
-        lips.append('<path d="%s L%s %s A%d %d 0 0 1 %s %s Z" fill="%s" stroke="%s" stroke-width="5" stroke-linejoin="round"/>'
-                    % (lip, F(x + HOLE_RX), F(y), HOLE_RX, HOLE_RY, F(x - HOLE_RX), F(y), DIRT, K.PLUM))
+        back_wall = '<ellipse cx="%s" cy="%s" rx="%d" ry="%d" fill="%s"/>' % (
+            F(x), F(y - HOLE_RY * 0.55), HOLE_RX - 14, int(HOLE_RY * 0.4), DIRT_DARK)
+        save("Hole%d_%d" % (r + 1, k + 1), W, h, mound + opening + back_wall)
+    line_y = hole_at(r, 0)[1]
+    ground = '<path d="M0 %s H%d V%d H0Z" fill="%s"/>' % (F(line_y), W, h, GROUND[r])
     tufts = []
     for i in range(10):
-        tx, ty = rng.uniform(20, W - 20), rng.uniform(hole_at(r, 0)[1] + 60, h - 10)
+        tx, ty = rng.uniform(20, W - 20), rng.uniform(line_y + 70, h - 10)
         tufts.append('<path d="M%s %s l6 -18 l6 18 l6 -14 l4 14" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
                      % (F(tx), F(ty), K.LEAF))
-    save("Hole%d_3" % (r + 1), W, h, ground + edge + "".join(tufts) + "".join(lips))
+    near = []
+    for k in range(2):
+        x, y = hole_at(r, k)
+        rim = near_half_d(x, y, HOLE_RX + 24, HOLE_RY + 22)
+        near.append(K.blob(ids, rim, DIRT, (x - HOLE_RX - 24, y, 2 * HOLE_RX + 48, HOLE_RY + 22), stroke=0, highlight=False))
+        near.append('<path d="M%s %s A%d %d 0 0 0 %s %s" fill="none" stroke="%s" stroke-width="5"/>'
+                    % (F(x - HOLE_RX - 24), F(y), HOLE_RX + 24, HOLE_RY + 22, F(x + HOLE_RX + 24), F(y), K.PLUM))
+        near.append('<path d="%s" fill="#2A1A22"/>' % near_half_d(x, y, HOLE_RX, HOLE_RY, lift=2))
+        near.append('<path d="M%s %s A%d %d 0 0 0 %s %s" fill="none" stroke="%s" stroke-width="4"/>'
+                    % (F(x - HOLE_RX), F(y), HOLE_RX, HOLE_RY, F(x + HOLE_RX), F(y), K.PLUM))
+    save("Hole%d_3" % (r + 1), W, h, ground + "".join(tufts) + "".join(near))
 
 # ---- holder: an empty box of the size that is hit
 save("Dumy_Hole", HOLDER_W, HOLDER_H, "")
