@@ -71,10 +71,14 @@ for r, (cy, h, hy) in enumerate(ROWS):
             F(x), F(y - HOLE_RY * 0.55), HOLE_RX - 14, int(HOLE_RY * 0.4), DIRT_DARK)
         save("Hole%d_%d" % (r + 1, k + 1), W, h, mound + opening + back_wall)
     line_y = hole_at(r, 0)[1]
-    ground = '<path d="M0 %s H%d V%d H0Z" fill="%s"/>' % (F(line_y), W, h, GROUND[r])
+    # The next row's front takes over 30 below its own holes' line; below that stays empty,
+    # so the renderer skips it.
+    next_line = ROWS[r + 1][2] - 30 if r + 1 < len(ROWS) else -1000
+    ground_bottom = min(h, cy + h / 2 - next_line)
+    ground = '<path d="M0 %s H%d V%s H0Z" fill="%s"/>' % (F(line_y), W, F(ground_bottom), GROUND[r])
     tufts = []
     for i in range(10):
-        tx, ty = rng.uniform(20, W - 20), rng.uniform(line_y + 70, h - 10)
+        tx, ty = rng.uniform(20, W - 20), rng.uniform(line_y + 70, ground_bottom - 10)
         tufts.append('<path d="M%s %s l6 -18 l6 18 l6 -14 l4 14" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
                      % (F(tx), F(ty), K.LEAF))
     near = []

@@ -25,11 +25,9 @@ protected:
         return layer<Fire_Crackers>();
     }
     static std::vector<eng::Sprite*> rockets(const Fire_Crackers* v) { return objects(v, "Crackers_"); }
-    // A touch on the rocket's box, lifted a frame later (the burst comes with the touch).
-    void touch(float x, float y) { tap(x, y); }
-    int bursts() const {
+    int bursts() {
         int n = 0;
-        for (int k = 1; k <= 4; ++k) n += int(const_cast<Fireworks*>(this)->plays("Crackers_" + std::to_string(k) + ".mp3").size());
+        for (int k = 1; k <= 4; ++k) n += int(plays("Crackers_" + std::to_string(k) + ".mp3").size());
         return n;
     }
 };

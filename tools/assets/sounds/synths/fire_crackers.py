@@ -7,8 +7,8 @@ import soundkit as S
 def firework(p, rng):
     n = int(p["dur"] * S.SR)
     t = np.arange(n) / S.SR
-    boom = np.sin(S.glide(p.get("low", 90) * 1.6, p.get("low", 90), n)) * np.exp(-t / 0.18)
-    crack = S.bandpass(rng.standard_normal(n), 300, 5000) * np.exp(-t / 0.05)
+    boom = np.sin(S.glide(p.get("low", 90) * 1.6, p.get("low", 90), n)) * np.exp(-t / 0.3)
+    crack = S.bandpass(rng.standard_normal(n), 300, 5000) * np.exp(-t / 0.09)
     parts = [(0.0, boom + 0.8 * crack)]
     for _ in range(int(p.get("crackles", 12))):
         at = 0.12 + rng.random() * (p["dur"] - 0.3)
