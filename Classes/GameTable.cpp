@@ -1,9 +1,12 @@
 #include "Classes/GameTable.h"
 
+#include "Classes/Animal_Jump.h"
+#include "Classes/BalloonView.h"
 #include "Classes/Calling_Screen.h"
 #include "Classes/Card_Memory.h"
 #include "Classes/Chatting.h"
 #include "Classes/DrawingView.h"
+#include "Classes/Fire_Crackers.h"
 #include "Classes/Hit_Insect.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
@@ -18,7 +21,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {1, "Calling_Screen", &Calling_Screen::createScene},
         {2, "AlphabetViwe", nullptr},
         {3, "DrawingView", &DrawingView::createScene},
-        {4, "BalloonView", nullptr},
+        {4, "BalloonView", &BalloonView::createScene},
         {5, "Color_Sort", nullptr},
         {6, "Shape_View", nullptr},
         {7, "Card_Memory", &Card_Memory::createScene},
@@ -28,7 +31,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {11, "Musical_View", &Musical_View::createScene},
         {12, "Egg_View", nullptr},
         {13, "OddOneOut", nullptr},
-        {14, "Fire_Crackers", nullptr},
+        {14, "Fire_Crackers", &Fire_Crackers::createScene},
         {15, "Pop_It_Play", nullptr},
         {16, "FindShape", nullptr},
         {17, "Vehicle_Run", nullptr},
@@ -36,7 +39,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {19, "Car_Run", nullptr},
         {20, "Maths_View", nullptr},
         {21, "Comper_View", nullptr},
-        {22, "Animal_Jump", nullptr},
+        {22, "Animal_Jump", &Animal_Jump::createScene},
         {23, "Fruit_Cut", nullptr},
     };
     return table;
