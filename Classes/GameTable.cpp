@@ -9,6 +9,7 @@
 #include "Classes/Loading_Screen.h"
 #include "Classes/MainScreen.h"
 #include "Classes/Musical_View.h"
+#include "Classes/OddOneOut.h"
 #include "Classes/Setting_panel.h"
 #include "Classes/Tracing.h"
 
@@ -27,7 +28,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {10, "Tracing", &Tracing::createScene},
         {11, "Musical_View", &Musical_View::createScene},
         {12, "Egg_View", nullptr},
-        {13, "OddOneOut", nullptr},
+        {13, "OddOneOut", &OddOneOut::createScene},
         {14, "Fire_Crackers", nullptr},
         {15, "Pop_It_Play", nullptr},
         {16, "FindShape", nullptr},
