@@ -3,6 +3,7 @@
 #include "Classes/Calling_Screen.h"
 #include "Classes/Card_Memory.h"
 #include "Classes/Chatting.h"
+#include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
 #include "Classes/Hit_Insect.h"
 #include "Classes/LevelScreen.h"
@@ -20,7 +21,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {2, "AlphabetViwe", nullptr},
         {3, "DrawingView", &DrawingView::createScene},
         {4, "BalloonView", nullptr},
-        {5, "Color_Sort", nullptr},
+        {5, "Color_Sort", &Color_Sort::createScene},
         {6, "Shape_View", nullptr},
         {7, "Card_Memory", &Card_Memory::createScene},
         {8, "Color_Blast", nullptr},
