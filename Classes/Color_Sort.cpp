@@ -364,9 +364,10 @@ void Color_Sort::Show_Hand() {
         eng::log("Put...%d...Thumb_Count=%d", chosen, Thumb_Count + 3);
         const eng::Vec2 from = Thumbs[chosen]->getPosition() - eng::Vec2(20, 25);
         const eng::Vec2 to = Stick_Point[chosenStand] - eng::Vec2(30, 30);
-        Hint_Hand->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::Place::create(from), eng::Show::create(), eng::DelayTime::create(0.15f), eng::MoveTo::create(0.65f, to),
-             eng::DelayTime::create(0.15f), eng::Hide::create()})));
+        Hint_Hand->runAction(eng::Repeat::create(
+            eng::Sequence::create({eng::Place::create(from), eng::Show::create(), eng::DelayTime::create(0.15f),
+                                   eng::MoveTo::create(0.65f, to), eng::DelayTime::create(0.15f), eng::Hide::create()}),
+            eng::kRepeatForever));
         return;
     }
     int needed = 0;
@@ -377,6 +378,6 @@ void Color_Sort::Show_Hand() {
     else
         Hint_Hand->setPosition(Prev_Arrow->getPosition() - eng::Vec2(25, 25));
     Hint_Hand->setVisible(true);
-    Hint_Hand->runAction(eng::RepeatForever::create(
-        eng::Sequence::create({eng::ScaleTo::create(0.2f, 1, 0.9f), eng::ScaleTo::create(0.2f, 1, 1)})));
+    Hint_Hand->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::ScaleTo::create(0.2f, 1, 0.9f), eng::ScaleTo::create(0.2f, 1, 1)}), eng::kRepeatForever));
 }
