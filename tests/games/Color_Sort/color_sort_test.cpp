@@ -266,24 +266,31 @@ TEST_F(ColorSortTest, MovingThumbsCannotBePickedUp) {
 }
 
 TEST_F(ColorSortTest, HintHandLeadsToTheStandOrToTheArrowOfItsPage) {
-    // Seeds whose first deal has a colour on page 1 and one whose deal has none there.
-    bool sawStand = false, sawArrow = false;
-    for (unsigned long long seed = 1; seed <= 12 && !(sawStand && sawArrow); ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        open("Color_Sort", seed);
+    // Seed 1 deals 5, 2 and 4 (4 on page 1); seed 6 deals 6, 9 and 11, none of them on page 1.
+    const struct {
+        unsigned long long seed;
+        bool onFirstPage;
+    } kCases[] = {{1, true}, {6, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        open("Color_Sort", c.seed);
         until(5.9);
         EXPECT_FALSE(node("Ind_Hand.png").visible);
         until(6.2);
         std::vector<StandState> st = stands();
         int onPage = 0;
         size_t standOf = 0;
-        for (size_t k = 0; k < st.size(); ++k)
-            if (st[k].overlay.tag <= 4 && st[k].overlay.tag > onPage) onPage = st[k].overlay.tag, standOf = k;
+        for (size_t k = 0; k < st.size(); ++k) {
+            if (st[k].overlay.tag <= 4 && st[k].overlay.tag > onPage) {
+                onPage = st[k].overlay.tag;
+                standOf = k;
+            }
+        }
+        ASSERT_EQ(onPage != 0, c.onFirstPage);
         DumpNode hand = node("Ind_Hand.png");
         EXPECT_TRUE(hand.visible);
         EXPECT_GT(hand.actions, 0);
         if (onPage) {
-            sawStand = true;
             EXPECT_EQ(find("log Put..." + std::to_string(onPage) + "...Thumb_Count=4").size(), 1u);
             wait(0.7);  // on its way to the stick point
             auto [sx, sy] = stick(st[standOf]);
@@ -291,7 +298,6 @@ TEST_F(ColorSortTest, HintHandLeadsToTheStandOrToTheArrowOfItsPage) {
             EXPECT_NEAR(hand.x, sx - 30, 2);
             EXPECT_NEAR(hand.y, sy - 30, 2);
         } else {
-            sawArrow = true;
             EXPECT_FLOAT_EQ(hand.x, kNext[0] - 20);
             EXPECT_FLOAT_EQ(hand.y, kNext[1] - 25);
         }
@@ -299,8 +305,6 @@ TEST_F(ColorSortTest, HintHandLeadsToTheStandOrToTheArrowOfItsPage) {
         tap(slotX(0), 170);
         EXPECT_FALSE(node("Ind_Hand.png").visible);
     }
-    EXPECT_TRUE(sawStand);
-    EXPECT_TRUE(sawArrow);
 }
 
 }  // namespace
