@@ -5,6 +5,7 @@
 #include "Classes/Calling_Screen.h"
 #include "Classes/Card_Memory.h"
 #include "Classes/Chatting.h"
+#include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
 #include "Classes/Fire_Crackers.h"
 #include "Classes/Hit_Insect.h"
@@ -12,6 +13,7 @@
 #include "Classes/Loading_Screen.h"
 #include "Classes/MainScreen.h"
 #include "Classes/Musical_View.h"
+#include "Classes/OddOneOut.h"
 #include "Classes/Setting_panel.h"
 #include "Classes/Tracing.h"
 
@@ -22,7 +24,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {2, "AlphabetViwe", nullptr},
         {3, "DrawingView", &DrawingView::createScene},
         {4, "BalloonView", &BalloonView::createScene},
-        {5, "Color_Sort", nullptr},
+        {5, "Color_Sort", &Color_Sort::createScene},
         {6, "Shape_View", nullptr},
         {7, "Card_Memory", &Card_Memory::createScene},
         {8, "Color_Blast", nullptr},
@@ -30,7 +32,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {10, "Tracing", &Tracing::createScene},
         {11, "Musical_View", &Musical_View::createScene},
         {12, "Egg_View", nullptr},
-        {13, "OddOneOut", nullptr},
+        {13, "OddOneOut", &OddOneOut::createScene},
         {14, "Fire_Crackers", &Fire_Crackers::createScene},
         {15, "Pop_It_Play", nullptr},
         {16, "FindShape", nullptr},
