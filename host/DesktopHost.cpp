@@ -40,7 +40,10 @@ std::string defaultAssetRoot(const char* argv0) {
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     std::string exe = n > 0 ? std::string(buf, size_t(n)) : std::string(argv0 ? argv0 : "");
     std::string dir = exe.substr(0, exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/'));
-    for (const std::string& c : {dir + "/assets", dir + "/../assets", std::string("assets")})
+    // The build folder's assets beside the program, then the installed data folder found from
+    // the program's own place (so an unpacked or relocated prefix works), then ./assets.
+    for (const std::string& c : {dir + "/assets", dir + "/../assets", dir + "/" TOYPHONE_DATA_FROM_PROGRAM,
+                                 std::string("assets")})
         if (isDir(c)) return c;
     return "assets";
 }

@@ -7,7 +7,8 @@
 
 namespace host {
 
-// The built assets folder next to the program's build folder, or ./assets.
+// The built assets folder next to the program's build folder, the installed data folder
+// relative to the program, or ./assets.
 std::string defaultAssetRoot(const char* argv0);
 int runDesktop(const HarnessOptions& options, bool screenSet);
 // True when `name` is a registered scene class (registers the game's scenes first).
