@@ -17,7 +17,7 @@ namespace {
 int usage(const char* msg) {
     std::fprintf(stderr,
                  "toyphone: %s\n"
-                 "usage: toyphone [--screen WxH] [--seed N] [--scene NAME]\n"
+                 "usage: toyphone [--fullscreen] [--screen WxH] [--seed N] [--scene NAME]\n"
                  "       toyphone --headless --script FILE|- [--screen WxH] [--seed N] [--stats]\n"
                  "       toyphone --headless --monkey N [--seed N] [--screen WxH] [--stats] [--require-all-scenes]\n",
                  msg);
@@ -40,7 +40,7 @@ bool parseCount(const std::string& s, unsigned long long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false, stats = false, screenSet = false;
+    bool headless = false, stats = false, screenSet = false, fullscreen = false;
     std::string script;
     unsigned long long monkey = 0;
     bool monkeySet = false, requireAll = false;
@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--headless") {
             headless = true;
+        } else if (a == "--fullscreen") {
+            fullscreen = true;
         } else if (a == "--stats") {
             stats = true;
         } else if (a == "--script") {
@@ -95,8 +97,10 @@ int main(int argc, char** argv) {
         if (!script.empty() || monkeySet || stats) return usage("--script, --monkey and --stats need --headless");
         if (!opt.startScene.empty() && !host::isKnownScene(opt.startScene))
             return usage(("unknown scene " + opt.startScene).c_str());
-        return host::runDesktop(opt, screenSet);
+        if (fullscreen && screenSet) return usage("--fullscreen takes the whole screen; leave out --screen");
+        return host::runDesktop(opt, screenSet, fullscreen);
     }
+    if (fullscreen) return usage("--fullscreen is for the window, not --headless");
     if (script.empty() == !monkeySet) return usage("--headless needs exactly one of --script FILE or --monkey N");
     if (requireAll && !monkeySet) return usage("--require-all-scenes needs --monkey");
     auto print = [](const std::string& line) { std::fputs((line + "\n").c_str(), stdout); };
