@@ -61,9 +61,14 @@ kill -0 "$game" 2>/dev/null || fail "the game ended on a shortcut"
 xdotool key Escape
 sleep 1
 import -window root "$SHOTS/lock_exit_dialog.png"
-# Yes sits at (210, 505) in the 640 x 1136 design space (origin bottom-left); the dialog is
-# stretched over the whole screen.
-read -r yx yy < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { printf "%d %d\n", 210 * w / 640, h - 505 * h / 1136 }')
+# Yes sits at (210, 505) in the 640 x 1136 design space (origin bottom-left), kept to the
+# design's aspect on the wide screen: scaled to the screen's height and centred.
+read -r yx yy < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { k = h / 1136; printf "%d %d\n", w / 2 + (210 - 320) * k, h / 2 - (505 - 568) * k }')
+# Where Yes would be if the dialog were stretched with the screen: beside the panel, so holding
+# there leaves the game running.
+xdotool mousemove $((210 * WIDTH / 640 - 60)) "$yy"; sleep 0.2; xdotool mousedown 1; sleep 2.5; xdotool mouseup 1
+sleep 1
+kill -0 "$game" 2>/dev/null || fail "holding beside the dialog's Yes ended the game"
 xdotool mousemove "$yx" "$yy"; sleep 0.2; xdotool mousedown 1; sleep 0.8; xdotool mouseup 1
 sleep 1
 kill -0 "$game" 2>/dev/null || fail "a short hold on Yes ended the game"
