@@ -250,6 +250,9 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         // Alt+Tab goes to the game, not to the window manager, while the keyboard is grabbed.
         SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+        // A refused close must not refuse the system: a shutdown's SIGTERM still ends the game
+        // at once (it saves nothing), rather than arriving as a close request.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
     // Audio is started by the audio backend, so a machine without sound still plays.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

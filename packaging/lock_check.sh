@@ -78,6 +78,17 @@ kill -0 "$game" 2>/dev/null && { import -window root "$SHOTS/lock_still_running.
 wait "$game" || fail "the game exited with status $?"
 echo "lock check: holding Yes in the exit dialog ended the game"
 
+# The system can still end it (a shutdown sends SIGTERM).
+SDL_AUDIODRIVER=dummy "$PROGRAM" --fullscreen --seed 1 >"$work/game3.txt" 2>&1 &
+game=$!
+pids+=($game)
+for _ in $(seq 100); do xdotool search --name 'Toy Phone' >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 1
+kill -TERM "$game"
+for _ in $(seq 20); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "the locked game ignored SIGTERM"
+echo "lock check: SIGTERM ends the locked game"
+
 # Without the lock the same keys switch to the other window, so the check above can fail.
 SDL_AUDIODRIVER=dummy "$PROGRAM" --seed 1 >"$work/game2.txt" 2>&1 &
 game=$!
