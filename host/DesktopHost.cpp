@@ -40,7 +40,10 @@ std::string defaultAssetRoot(const char* argv0) {
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     std::string exe = n > 0 ? std::string(buf, size_t(n)) : std::string(argv0 ? argv0 : "");
     std::string dir = exe.substr(0, exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/'));
-    for (const std::string& c : {dir + "/assets", dir + "/../assets", std::string("assets")})
+    // The build folder's assets beside the program, then the installed data folder found from
+    // the program's own place (so an unpacked or relocated prefix works), then ./assets.
+    for (const std::string& c : {dir + "/assets", dir + "/../assets", dir + "/" TOYPHONE_DATA_FROM_PROGRAM,
+                                 std::string("assets")})
         if (isDir(c)) return c;
     return "assets";
 }
@@ -87,14 +90,35 @@ void setUpBridge(HostDialog& dialog, bool& quit) {
 // back key (closing an open dialog), minimise/focus as background/foreground.
 class EventTranslator {
 public:
-    EventTranslator(eng::SdlGLView* view, eng::Application* app, HostDialog& dialog, bool& quit)
-        : _view(view), _app(app), _dialog(dialog), _quit(quit) {}
+    EventTranslator(eng::SdlGLView* view, eng::Application* app, HostDialog& dialog, bool& quit, bool locked,
+                    eng::SdlMixerAudioBackend* audio)
+        : _view(view), _app(app), _dialog(dialog), _quit(quit), _locked(locked), _audio(audio) {}
     bool inBackground() const { return _background; }
+
+    // Locked: the pointer hides after a few seconds without movement (a child taps, not points).
+    void tick() {
+        if (!_locked || !_pointerShown) return;
+        if (SDL_GetTicks64() - _lastPointerMove >= kPointerHideMs) {
+            SDL_ShowCursor(SDL_DISABLE);
+            _pointerShown = false;
+        }
+    }
 
     void handle(const SDL_Event& e) {
         auto& disp = eng::EventDispatcher::instance();
+        if (_locked && (e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN)) pointerMoved();
         switch (e.type) {
-            case SDL_QUIT: _quit = true; break;
+            case SDL_QUIT:
+                // Locked, a window manager's close (Alt+F4, a close button) is refused: leaving
+                // goes through the exit dialog's hold.
+                if (_locked)
+                    eng::log("desktop: close refused in the locked full screen; hold Yes in the exit dialog");
+                else
+                    _quit = true;
+                break;
+            case SDL_AUDIODEVICEREMOVED:
+                if (!e.adevice.iscapture && _audio) _audio->deviceRemoved();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 _mouse = eng::Touch();
@@ -134,6 +158,14 @@ public:
     }
 
 private:
+    static constexpr Uint64 kPointerHideMs = 3000;
+    void pointerMoved() {
+        _lastPointerMove = SDL_GetTicks64();
+        if (!_pointerShown) {
+            SDL_ShowCursor(SDL_ENABLE);
+            _pointerShown = true;
+        }
+    }
     void finger(const SDL_Event& e) {
         auto& disp = eng::EventDispatcher::instance();
         eng::Size fs = _view->getFrameSize();
@@ -183,11 +215,47 @@ private:
     eng::Touch _mouse;
     bool _mouseDown = false;
     bool _background = false;
+    bool _locked;
+    eng::SdlMixerAudioBackend* _audio;
+    bool _pointerShown = true;
+    Uint64 _lastPointerMove = SDL_GetTicks64();
 };
+
+// The child lock: the whole screen at the desktop's resolution, the keyboard grabbed so system
+// shortcuts reach the game while it has focus, and no minimising when focus goes elsewhere.
+void lockFullScreen(eng::SdlGLView* view) {
+    SDL_Window* w = view->getWindow();
+    // Sized and placed as the screen too, for displays without a window manager to do it.
+    SDL_DisplayMode dm;
+    if (SDL_GetDesktopDisplayMode(0, &dm) == 0) {
+        SDL_SetWindowBordered(w, SDL_FALSE);
+        SDL_SetWindowSize(w, dm.w, dm.h);
+        SDL_SetWindowPosition(w, 0, 0);
+    }
+    if (SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::fprintf(stderr, "toyphone: cannot go full screen: %s\n", SDL_GetError());
+    SDL_SetWindowKeyboardGrab(w, SDL_TRUE);
+    SDL_RaiseWindow(w);
+    // The window manager settles the size asynchronously; take it before the game fits itself.
+    SDL_PumpEvents();
+    int dw, dh;
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    view->resize(dw, dh);
+}
 }  // namespace
 
-int runDesktop(const HarnessOptions& opt, bool screenSet) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
+    if (fullscreen) {
+        SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // Alt+Tab goes to the game, not to the window manager, while the keyboard is grabbed.
+        SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+        // A refused close must not refuse the system: a shutdown's SIGTERM still ends the game
+        // at once (it saves nothing), rather than arriving as a close request.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    // Audio is started by the audio backend, so a machine without sound still plays.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "toyphone: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
@@ -201,12 +269,19 @@ int runDesktop(const HarnessOptions& opt, bool screenSet) {
         std::fprintf(stderr, "toyphone: %s\n", err.c_str());
         return 1;
     }
+    if (fullscreen) {
+        lockFullScreen(view);
+        // The margins around the phone in the house's sky colour rather than black.
+        eng::Director::getInstance()->setClearColor(eng::Color4F(0x4F / 255.f, 0xC3 / 255.f, 0xF7 / 255.f, 1));
+    }
     eng::Director::getInstance()->setOpenGLView(view);
     if (!eng::Renderer::instance().initGL()) {
         std::fprintf(stderr, "toyphone: cannot set up the renderer\n");
         return 1;
     }
-    eng::AudioEngine::setBackend(std::make_unique<eng::SdlMixerAudioBackend>());
+    auto mixer = std::make_unique<eng::SdlMixerAudioBackend>();
+    eng::SdlMixerAudioBackend* audio = mixer.get();
+    eng::AudioEngine::setBackend(std::move(mixer));
 
     bool quit = false;
     HostDialog dialog;
@@ -219,11 +294,12 @@ int runDesktop(const HarnessOptions& opt, bool screenSet) {
         if (eng::Scene* s = eng::SceneRegistry::instance().create(opt.startScene))
             eng::Director::getInstance()->replaceScene(s);
 
-    EventTranslator events(view, app, dialog, quit);
+    EventTranslator events(view, app, dialog, quit, fullscreen, audio);
     Uint64 last = SDL_GetPerformanceCounter();
     while (!quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) events.handle(e);
+        events.tick();
         Uint64 nowC = SDL_GetPerformanceCounter();
         double dt = double(nowC - last) / double(SDL_GetPerformanceFrequency());
         last = nowC;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/platform/GLView.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/text/Label.h"
@@ -64,25 +65,29 @@ void HostDialog::build() {
     dim->setPosition(320, 568);
     dim->setOpacity(150);
     _root->addChild(dim);
+    // The panel and buttons keep their shape on any screen (the dim sheet stretches over all).
+    _box = eng::Node::create();
+    _box->setContentSize(eng::Size(640, 1136));
+    _root->addChild(_box);
     eng::Sprite* panel = roundedBox(520, 380, 36, eng::Color3B(255, 244, 220), eng::Color3B(59, 36, 71), 6);
     panel->setPosition(320, 600);
-    _root->addChild(panel);
+    _box->addChild(panel);
     _title = eng::Label::createWithTTF("", kFont, 40, eng::Size(460, 120), eng::TextHAlignment::CENTER,
                                        eng::TextVAlignment::CENTER);
     _title->setTextColor(eng::Color4B(59, 36, 71, 255));
     _title->setPosition(320, 700);
-    _root->addChild(_title);
+    _box->addChild(_title);
     _hint = eng::Label::createWithTTF("", kFont, 24, eng::Size(460, 40), eng::TextHAlignment::CENTER,
                                       eng::TextVAlignment::CENTER);
     _hint->setTextColor(eng::Color4B(120, 90, 130, 255));
     _hint->setPosition(320, 625);
-    _root->addChild(_hint);
+    _box->addChild(_hint);
     _yes = roundedBox(190, 90, 28, eng::Color3B(123, 214, 107), eng::Color3B(46, 158, 72), 6);
     _yes->setPosition(210, 505);
-    _root->addChild(_yes);
+    _box->addChild(_yes);
     _no = roundedBox(190, 90, 28, eng::Color3B(255, 111, 168), eng::Color3B(194, 24, 91), 6);
     _no->setPosition(430, 505);
-    _root->addChild(_no);
+    _box->addChild(_no);
     for (auto [button, text] : {std::pair{_yes, "Yes"}, std::pair{_no, "No"}}) {
         eng::Label* l = eng::Label::createWithTTF(text, kFont, 40);
         l->setTextColor(eng::Color4B::WHITE);
@@ -92,7 +97,7 @@ void HostDialog::build() {
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
-        eng::Vec2 p = t->getLocation();
+        eng::Vec2 p = _box->convertToNodeSpace(t->getLocation());
         if (_yes->getBoundingBox().containsPoint(p)) {
             _yes->setScale(0.92f);
             _held = 0;
@@ -102,7 +107,7 @@ void HostDialog::build() {
         return true;  // the dialog is modal
     };
     listener->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
-        eng::Vec2 p = t->getLocation();
+        eng::Vec2 p = _box->convertToNodeSpace(t->getLocation());
         _yes->setScale(1);
         _no->setScale(1);
         bool yes = _yes->getBoundingBox().containsPoint(p) && _held >= kExitHoldSeconds;
@@ -122,8 +127,24 @@ void HostDialog::build() {
         "hold", 0);
 }
 
+// The design area is stretched over the screen; squeeze the box back to its own aspect, centred.
+void HostDialog::fitToScreen() {
+    float kx = 1, ky = 1;
+    if (eng::GLView* view = eng::Director::getInstance()->getOpenGLView()) {
+        eng::Size fs = view->getFrameSize();
+        if (fs.width > 0 && fs.height > 0) {
+            float r = (640.f * fs.height) / (1136.f * fs.width);
+            if (r < 1) kx = r;
+            else ky = 1 / r;
+        }
+    }
+    _box->setScale(kx, ky);
+    _box->setPosition(320 * (1 - kx), 568 * (1 - ky));
+}
+
 void HostDialog::open(Kind kind) {
     if (!_root) build();
+    fitToScreen();
     _kind = kind;
     _held = -1;
     if (kind == Kind::Back) {

@@ -26,8 +26,10 @@ public:
 
 private:
     void build();
+    void fitToScreen();
     void answer(bool yes);
     eng::Node* _root = nullptr;
+    eng::Node* _box = nullptr;  // panel and buttons, kept to the design's aspect
     eng::Label* _title = nullptr;
     eng::Label* _hint = nullptr;
     eng::Sprite* _yes = nullptr;

@@ -22,7 +22,7 @@ namespace {
 int usage(const char* msg) {
     std::fprintf(stderr,
                  "toyphone: %s\n"
-                 "usage: toyphone [--screen WxH] [--seed N] [--scene NAME]\n"
+                 "usage: toyphone [--fullscreen] [--screen WxH] [--seed N] [--scene NAME]\n"
                  "       toyphone --headless --script FILE|- [--screen WxH] [--seed N] [--stats]\n"
                  "       toyphone --headless --monkey N [--seed N] [--screen WxH] [--stats] [--require-all-scenes]\n",
                  msg);
@@ -63,7 +63,7 @@ int openScript(const std::string& path, std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool headless = false, stats = false, screenSet = false;
+    bool headless = false, stats = false, screenSet = false, fullscreen = false;
     std::string script;
     unsigned long long monkey = 0;
     bool monkeySet = false, requireAll = false;
@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
         };
         if (a == "--headless") {
             headless = true;
+        } else if (a == "--fullscreen") {
+            fullscreen = true;
         } else if (a == "--stats") {
             stats = true;
         } else if (a == "--script") {
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
     opt.stats = stats;
     if (!headless && (!script.empty() || monkeySet || stats))
         return usage("--script, --monkey and --stats need --headless");
+    if (!headless && fullscreen && screenSet) return usage("--fullscreen takes the whole screen; leave out --screen");
+    if (headless && fullscreen) return usage("--fullscreen is for the window, not --headless");
     if (headless && script.empty() == !monkeySet)
         return usage("--headless needs exactly one of --script FILE or --monkey N");
     if (requireAll && !monkeySet) return usage("--require-all-scenes needs --monkey");
@@ -128,7 +132,7 @@ int main(int argc, char** argv) {
                      opt.assetRoot.c_str());
         return 2;
     }
-    if (!headless) return host::runDesktop(opt, screenSet);
+    if (!headless) return host::runDesktop(opt, screenSet, fullscreen);
 
     int scriptFd = -1;
     if (!script.empty()) {

@@ -13,6 +13,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # a real window without a display
   xvfb xauth
+  # the package and its checks: .deb dependencies, desktop entry, metainfo, the full-screen lock
+  dpkg-dev file appstream desktop-file-utils xdotool x11-utils
   # asset kit: pictures, sounds, fonts
   librsvg2-bin imagemagick fontconfig python3 python3-numpy python3-scipy python3-fonttools woff2
   fluidsynth fluid-soundfont-gm flite sox ffmpeg lame

@@ -19,7 +19,7 @@ int mixVolume(float v) {
 SdlMixerAudioBackend::SdlMixerAudioBackend() : _channels(kChannels) {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            reportError("audio: cannot start SDL audio: %s", SDL_GetError());
+            goSilent("no audio device", SDL_GetError());
             return;
         }
         _ownsSdlAudio = true;
@@ -27,11 +27,26 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() : _channels(kChannels) {
     // MP3 is what the game ships; other decoders load on demand.
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        reportError("audio: cannot open the audio device: %s", Mix_GetError());
+        goSilent("cannot open the audio device", Mix_GetError());
         return;
     }
     Mix_AllocateChannels(kChannels);
     _open = true;
+}
+
+// A machine without sound is normal, not a fault: one log line, then every call is a no-op.
+void SdlMixerAudioBackend::goSilent(const char* what, const char* why) {
+    if (_silent) return;
+    _silent = true;
+    log("audio: %s (%s); the game plays silently", what, why && *why ? why : "no reason given");
+}
+
+void SdlMixerAudioBackend::deviceRemoved() {
+    if (!_open || _silent) return;
+    // A lost device stops consuming sound, so nothing would ever end: stop it all now.
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    goSilent("the audio device went away", "unplugged or disabled");
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
@@ -79,7 +94,7 @@ void SdlMixerAudioBackend::releaseIdleSounds() {
 }
 
 void SdlMixerAudioBackend::playMusic(const std::string& path, const std::string& name, bool loop) {
-    if (!_open) return;
+    if (!live()) return;
     Mix_HaltMusic();
     if (_music) Mix_FreeMusic(_music);
     _music = Mix_LoadMUS(path.c_str());
@@ -92,27 +107,27 @@ void SdlMixerAudioBackend::playMusic(const std::string& path, const std::string&
 }
 
 void SdlMixerAudioBackend::stopMusic() {
-    if (_open) Mix_HaltMusic();
+    if (live()) Mix_HaltMusic();
 }
 
 void SdlMixerAudioBackend::pauseMusic() {
-    if (_open) Mix_PauseMusic();
+    if (live()) Mix_PauseMusic();
 }
 
 void SdlMixerAudioBackend::resumeMusic() {
-    if (_open) Mix_ResumeMusic();
+    if (live()) Mix_ResumeMusic();
 }
 
 bool SdlMixerAudioBackend::isMusicPlaying() {
-    return _open && Mix_PlayingMusic() && !Mix_PausedMusic();
+    return live() && Mix_PlayingMusic() && !Mix_PausedMusic();
 }
 
 void SdlMixerAudioBackend::setMusicVolume(float v) {
-    if (_open) Mix_VolumeMusic(mixVolume(v));
+    if (live()) Mix_VolumeMusic(mixVolume(v));
 }
 
 void SdlMixerAudioBackend::preloadEffect(const std::string& path, const std::string& name) {
-    if (_open) chunkFor(path, name);
+    if (live()) chunkFor(path, name);
 }
 
 int SdlMixerAudioBackend::channelOf(unsigned id) const {
@@ -134,7 +149,7 @@ int SdlMixerAudioBackend::pickChannel() const {
 void SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, const std::string& name,
                                       bool loop, float pitch, float pan, float gain) {
     (void)pitch;  // no pitch shift in SDL_mixer
-    if (!_open) return;
+    if (!live()) return;
     Mix_Chunk* chunk = chunkFor(path, name);
     if (!chunk) return;
     int ch = pickChannel();
@@ -157,7 +172,7 @@ void SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, cons
 }
 
 void SdlMixerAudioBackend::stopEffect(unsigned id) {
-    if (!_open || id == 0) return;
+    if (!live() || id == 0) return;
     int ch = channelOf(id);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -166,7 +181,7 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
 }
 
 void SdlMixerAudioBackend::stopAllEffects() {
-    if (!_open) return;
+    if (!live()) return;
     Mix_HaltChannel(-1);
     for (Channel& c : _channels) {
         c.id = 0;
@@ -175,7 +190,7 @@ void SdlMixerAudioBackend::stopAllEffects() {
 }
 
 void SdlMixerAudioBackend::pauseEffect(unsigned id) {
-    if (!_open || id == 0) return;
+    if (!live() || id == 0) return;
     int ch = channelOf(id);
     if (ch < 0) return;
     _channels[size_t(ch)].held = true;
@@ -183,7 +198,7 @@ void SdlMixerAudioBackend::pauseEffect(unsigned id) {
 }
 
 void SdlMixerAudioBackend::resumeEffect(unsigned id) {
-    if (!_open || id == 0) return;
+    if (!live() || id == 0) return;
     int ch = channelOf(id);
     if (ch < 0 || !_channels[size_t(ch)].held) return;
     _channels[size_t(ch)].held = false;
@@ -192,26 +207,26 @@ void SdlMixerAudioBackend::resumeEffect(unsigned id) {
 
 void SdlMixerAudioBackend::pauseAllEffects() {
     _allPaused = true;
-    if (_open) Mix_Pause(-1);
+    if (live()) Mix_Pause(-1);
 }
 
 void SdlMixerAudioBackend::resumeAllEffects() {
     _allPaused = false;
-    if (!_open) return;
+    if (!live()) return;
     for (int ch = 0; ch < kChannels; ++ch)
         if (!_channels[size_t(ch)].held) Mix_Resume(ch);
 }
 
 void SdlMixerAudioBackend::setEffectsVolume(float v) {
     _effectsVolume = v;
-    if (!_open) return;
+    if (!live()) return;
     // Sounds already playing follow the new volume too.
     for (int ch = 0; ch < kChannels; ++ch)
         if (_channels[size_t(ch)].id != 0) Mix_Volume(ch, mixVolume(_channels[size_t(ch)].gain * v));
 }
 
 bool SdlMixerAudioBackend::isEffectPlaying(unsigned id) {
-    if (!_open || id == 0) return false;
+    if (!live() || id == 0) return false;
     int ch = channelOf(id);
     return ch >= 0 && !Mix_Paused(ch);
 }

@@ -16,13 +16,18 @@ class SdlMixerAudioBackend : public AudioBackend {
 public:
     static constexpr int kChannels = 32;
 
-    // Opens the audio device; when that fails every call is a harmless no-op.
+    // Opens the audio device; when there is none or it fails to open, logs one line and every
+    // call is a harmless no-op.
     SdlMixerAudioBackend();
     ~SdlMixerAudioBackend() override;
     SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;
     SdlMixerAudioBackend& operator=(const SdlMixerAudioBackend&) = delete;
 
     bool isOpen() const { return _open; }
+    // True once the game plays without sound (no device, or it went away).
+    bool isSilent() const { return _silent; }
+    // The host saw the open device disappear: stop every sound and play silently from now on.
+    void deviceRemoved();
 
     void playMusic(const std::string& path, const std::string& name, bool loop) override;
     void stopMusic() override;
@@ -56,8 +61,11 @@ private:
     Mix_Chunk* chunkFor(const std::string& path, const std::string& name);
     int channelOf(unsigned id) const;
     int pickChannel() const;
+    bool live() const { return _open && !_silent; }
+    void goSilent(const char* what, const char* why);
 
     bool _open = false;
+    bool _silent = false;
     bool _ownsSdlAudio = false;
     std::unordered_map<std::string, Mix_Chunk*> _chunks;  // by path; null when it failed to load
     std::vector<Channel> _channels;

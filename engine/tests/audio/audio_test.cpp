@@ -389,4 +389,85 @@ TEST_F(SdlMixerTest, MusicAndBrokenFiles) {
     EXPECT_TRUE(AudioEngine::isEffectPlaying(good));
 }
 
+// No sound on the machine: one log line, no error, and the game's calls stay harmless.
+struct NoDevice {
+    const char* driver;
+    const char* file;  // for the disk driver: where it would write
+    const char* says;  // what the log line gives as the cause
+};
+void PrintTo(const NoDevice& d, std::ostream* os) { *os << d.driver; }
+
+class SilentMixerTest : public AudioTest, public ::testing::WithParamInterface<NoDevice> {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        ASSERT_FALSE(SDL_WasInit(SDL_INIT_AUDIO)) << "another test left SDL audio running";
+        const char* old = std::getenv("SDL_AUDIODRIVER");
+        _oldDriver = old ? old : "";
+        setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+        if (GetParam().file) setenv("SDL_DISKAUDIOFILE", GetParam().file, 1);
+    }
+    void TearDown() override {
+        AudioTest::TearDown();
+        setenv("SDL_AUDIODRIVER", _oldDriver.c_str(), 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    std::vector<std::string> silentLines() const {
+        std::vector<std::string> out;
+        for (const auto& e : errors)
+            if (e.find("plays silently") != std::string::npos) out.push_back(e);
+        return out;
+    }
+
+private:
+    std::string _oldDriver;
+};
+
+TEST_P(SilentMixerTest, RunsSilentlyWithOneLogLine) {
+    auto mixer = std::make_unique<SdlMixerAudioBackend>();
+    SdlMixerAudioBackend* backend = mixer.get();
+    AudioEngine::setBackend(std::move(mixer));
+    EXPECT_TRUE(backend->isSilent());
+    AudioEngine::playBackgroundMusic("tone_0_3s.mp3", true);
+    EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
+    unsigned id = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(id));
+    AudioEngine::pauseEffect(id);
+    AudioEngine::resumeEffect(id);
+    AudioEngine::pauseAllEffects();
+    AudioEngine::resumeAllEffects();
+    AudioEngine::stopEffect(id);
+    AudioEngine::stopAllEffects();
+    AudioEngine::playEffect("broken.mp3");  // not even decoded, so not reported
+    backend->deviceRemoved();               // nothing open: no second line
+    ASSERT_EQ(silentLines().size(), 1u);
+    EXPECT_EQ(silentLines()[0].rfind(std::string("log audio: ") + GetParam().says + " (", 0), 0u) << silentLines()[0];
+    for (const auto& e : errors) EXPECT_NE(e.rfind("error ", 0), 0u) << e;
+}
+
+INSTANTIATE_TEST_SUITE_P(NoDevice, SilentMixerTest,
+                         ::testing::Values(NoDevice{"no-such-driver", nullptr, "no audio device"},
+                                           NoDevice{"disk", "/nonexistent-folder/toyphone-audio.raw",
+                                                    "cannot open the audio device"}),
+                         [](const auto& info) { return std::string(info.param.file ? "DeviceFailsToOpen" : "NoDriver"); });
+
+TEST_F(SdlMixerTest, DeviceThatGoesAwayStopsEverySoundAndLogsOnce) {
+    ASSERT_TRUE(backend->isOpen());
+    EXPECT_FALSE(backend->isSilent());
+    AudioEngine::playBackgroundMusic("tone_0_3s.mp3", true);
+    unsigned looped = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    ASSERT_TRUE(AudioEngine::isEffectPlaying(looped));
+    backend->deviceRemoved();
+    backend->deviceRemoved();
+    EXPECT_TRUE(backend->isSilent());
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(looped));
+    EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
+    unsigned later = AudioEngine::playEffect("tone_0_3s.mp3");
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(later));
+    int lines = 0;
+    for (const auto& e : errors) lines += e.find("went away") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    for (const auto& e : errors) EXPECT_NE(e.rfind("error ", 0), 0u) << e;
+}
+
 }  // namespace

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Checks the locked full screen in a virtual X display (run under xvfb-run): the phone fills
+# the screen, window-switching shortcuts do not reach another window while the lock is on (and
+# do once it is off, so the check can fail), Escape opens the exit dialog, and holding its Yes
+# for two seconds ends the program.
+# A small stand-in for the window manager (switcher.py) switches to the other window on Alt+Tab.
+# Usage: xvfb-run -a -s "-screen 0 1280x800x24" packaging/lock_check.sh PROGRAM [SHOT_DIR]
+set -euo pipefail
+PROGRAM="$1"
+SHOTS="${2:-$(mktemp -d)}"
+mkdir -p "$SHOTS"
+fail() { echo "lock check: FAIL: $*" >&2; exit 1; }
+work="$(mktemp -d)"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
+trap cleanup EXIT
+
+# Another program's window, printing every key it receives.
+xev -name other-window -geometry 200x200+0+0 -event keyboard >"$work/xev.txt" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do other="$(xdotool search --name other-window 2>/dev/null | head -1 || true)"; [ -n "$other" ] && break; sleep 0.1; done
+[ -n "$other" ] || fail "the other window did not open"
+
+python3 "$(dirname "$0")/switcher.py" "$other" >"$work/switcher.txt" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do grep -qs ready "$work/switcher.txt" && break; sleep 0.1; done
+grep -q ready "$work/switcher.txt" || { cat "$work/switcher.txt"; fail "the switcher did not start"; }
+
+keys_seen() { grep -c '^KeyPress' "$work/xev.txt" || true; }
+switches() { grep -c '^switched' "$work/switcher.txt" || true; }
+# The shortcut, then keys that land wherever the focus went.
+switch_keys() {
+  xdotool key alt+Tab; sleep 0.3
+  xdotool key a; xdotool key super; xdotool key Menu
+  sleep 0.5
+}
+
+SDL_AUDIODRIVER=dummy "$PROGRAM" --fullscreen --seed 1 >"$work/game.txt" 2>&1 &
+game=$!
+pids+=($game)
+for _ in $(seq 100); do win="$(xdotool search --name 'Toy Phone' 2>/dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.1; done
+[ -n "$win" ] || fail "the game window did not open"
+# A desktop gives a newly started program the focus; a bare X display needs telling.
+xdotool windowfocus "$win"
+sleep 3
+eval "$(xdotool getwindowgeometry --shell "$win")"
+screen="$(xdpyinfo 2>/dev/null | awk '/dimensions:/{print $2}')"
+echo "lock check: game window ${WIDTH}x${HEIGHT} on a ${screen} screen"
+[ "${WIDTH}x${HEIGHT}" = "$screen" ] || fail "the game does not fill the screen"
+import -window root "$SHOTS/lock_title.png"
+
+before="$(keys_seen)"
+switch_keys
+after="$(keys_seen)"
+echo "lock check: while locked: $(switches) switch(es), $((after - before)) key(s) in the other window"
+[ "$(switches)" -eq 0 ] || fail "the window-switching shortcut got through the lock"
+[ "$after" -eq "$before" ] || fail "keys reached the other window through the lock"
+kill -0 "$game" 2>/dev/null || fail "the game ended on a shortcut"
+
+# Escape is the back key: on the title it opens the exit dialog; a short hold does not leave.
+xdotool key Escape
+sleep 1
+import -window root "$SHOTS/lock_exit_dialog.png"
+# Yes sits at (210, 505) in the 640 x 1136 design space (origin bottom-left), kept to the
+# design's aspect on the wide screen: scaled to the screen's height and centred.
+read -r yx yy < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { k = h / 1136; printf "%d %d\n", w / 2 + (210 - 320) * k, h / 2 - (505 - 568) * k }')
+# Where Yes would be if the dialog were stretched with the screen: beside the panel, so holding
+# there leaves the game running.
+xdotool mousemove $((210 * WIDTH / 640 - 60)) "$yy"; sleep 0.2; xdotool mousedown 1; sleep 2.5; xdotool mouseup 1
+sleep 1
+kill -0 "$game" 2>/dev/null || fail "holding beside the dialog's Yes ended the game"
+xdotool mousemove "$yx" "$yy"; sleep 0.2; xdotool mousedown 1; sleep 0.8; xdotool mouseup 1
+sleep 1
+kill -0 "$game" 2>/dev/null || fail "a short hold on Yes ended the game"
+xdotool mousedown 1; sleep 2.5; xdotool mouseup 1
+for _ in $(seq 30); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && { import -window root "$SHOTS/lock_still_running.png"; fail "holding Yes for 2.5 s did not end the game"; }
+wait "$game" || fail "the game exited with status $?"
+echo "lock check: holding Yes in the exit dialog ended the game"
+
+# The system can still end it (a shutdown sends SIGTERM).
+SDL_AUDIODRIVER=dummy "$PROGRAM" --fullscreen --seed 1 >"$work/game3.txt" 2>&1 &
+game=$!
+pids+=($game)
+for _ in $(seq 100); do xdotool search --name 'Toy Phone' >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 1
+kill -TERM "$game"
+for _ in $(seq 20); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "the locked game ignored SIGTERM"
+echo "lock check: SIGTERM ends the locked game"
+
+# Without the lock the same keys switch to the other window, so the check above can fail.
+SDL_AUDIODRIVER=dummy "$PROGRAM" --seed 1 >"$work/game2.txt" 2>&1 &
+game=$!
+pids+=($game)
+for _ in $(seq 100); do win="$(xdotool search --name 'Toy Phone' 2>/dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.1; done
+[ -n "$win" ] || fail "the unlocked game window did not open"
+xdotool windowfocus "$win"
+sleep 2
+before="$(keys_seen)"
+switch_keys
+after="$(keys_seen)"
+echo "lock check: without the lock: $(switches) switch(es), $((after - before)) key(s) in the other window"
+[ "$(switches)" -gt 0 ] && [ "$after" -gt "$before" ] ||
+  fail "the shortcut does not switch windows even without the lock; the check proves nothing"
+echo "lock check: ok (screenshots in $SHOTS)"
