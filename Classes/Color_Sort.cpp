@@ -125,8 +125,7 @@ bool Color_Sort::init() {
             {eng::DelayTime::create(0.1f * float(k)), eng::Spawn::create({move, eng::ScaleTo::create(0.1f * m, 1)})}));
     }
     Thumb_Count = 1;
-    Next_Arrow->runAction(
-        eng::Sequence::create({eng::DelayTime::create(2.62f), eng::EaseBackOut::create(eng::ScaleTo::create(0.3f, 1))}));
+    Next_Arrow->runAction(GameKit::popIn(0.3f, 1.f, 2.62f));
     Prev_Arrow->runAction(eng::Sequence::create({eng::DelayTime::create(2.62f),
                                                  eng::EaseBackOut::create(eng::ScaleTo::create(0.3f, 1)),
                                                  eng::Spawn::create({eng::TintTo::create(0, kDimmed),
