@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/PlistParser.h"
@@ -57,23 +58,34 @@ ParticleSystem::~ParticleSystem() = default;
 bool ParticleSystem::init() { return Node::init(); }
 
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
-    _fileName = plistFile;
+    // Games start the same few effects again and again (every rocket, every right answer):
+    // each file is read and checked once, later systems copy its description.
+    // Keyed by where the file was found, so a changed asset folder reads afresh.
+    static std::unordered_map<std::string, Config> described;
+    const std::string where = FileUtils::instance().fullPathFor(plistFile);
+    if (auto it = described.find(where); it != described.end()) return applyConfig(it->second, plistFile);
     PlistValue root;
     std::string why;
     if (!PlistParser::parseFile(plistFile, root, why)) {
         reportError("cannot load particle file \"%s\": %s", plistFile.c_str(), why.c_str());
+        _fileName = plistFile;
         return false;
     }
     if (!root.isDict()) {
         reportError("cannot load particle file \"%s\": top level is not a dictionary", plistFile.c_str());
+        _fileName = plistFile;
         return false;
     }
-    return initWithDictionary(root, plistFile);
+    const Config c = describe(root, plistFile);
+    if (!where.empty()) described.emplace(where, c);
+    return applyConfig(c, plistFile);
 }
 
 bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& name) {
-    if (!Node::init()) return false;
-    _fileName = name;
+    return applyConfig(describe(d, name), name);
+}
+
+ParticleSystem::Config ParticleSystem::describe(const PlistValue& d, const std::string& name) {
     // Every number is finite and within a range the engine can afford, whatever the file says;
     // a value that had to be changed is reported with its key.
     auto num = [&d, &name](const char* key, double lo, double hi, double fallback = 0) {
@@ -156,8 +168,15 @@ bool ParticleSystem::initWithDictionary(const PlistValue& d, const std::string& 
         reportError("particle file \"%s\" names no texture file (embedded texture data is not supported)",
                     name.c_str());
 
+    c.totalParticles = total;
+    return c;
+}
+
+bool ParticleSystem::applyConfig(const Config& c, const std::string& name) {
+    if (!Node::init()) return false;
+    _fileName = name;
     _config = c;
-    setTotalParticles(total);
+    setTotalParticles(c.totalParticles);
     // The editor's emitter position is where the effect starts until the game places it.
     setPosition(c.sourcePosition);
     _active = true;

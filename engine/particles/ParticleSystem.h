@@ -122,6 +122,10 @@ private:
         // radius mode
         float angle, degreesPerSecond, radius, deltaRadius;
     };
+    // The description a file gives (numbers checked and clamped, errors reported), and
+    // setting a system up from one.
+    static Config describe(const PlistValue& dict, const std::string& name);
+    bool applyConfig(const Config& config, const std::string& name);
     void addParticle(const Vec2& emitterOrigin);
     void finishIfDone();
 

@@ -4,6 +4,10 @@
 #include <algorithm>
 
 #include <cmath>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -370,4 +374,36 @@ TEST_F(ParticlesTest, SaneFileNeedsNoClamping) {
     // Code asking for more than the cap gets the cap.
     ps->setTotalParticles(2000000000);
     EXPECT_EQ(ps->getConfig().totalParticles, ParticleSystem::kMaxParticles);
+}
+
+// Effects start again and again (every rocket, every right answer): a file is read once and
+// later systems copy its description, including what the checks made of it.
+TEST_F(ParticlesTest, DescriptionFileIsReadOnce) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("particles-once-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    {
+        std::ifstream in(std::string(TEST_FIXTURE_DIR) + "/fx_spark.plist");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::ofstream(dir / "fx_once.plist") << text.str();
+    }
+    FileUtils::instance().setAssetRoot(dir.string());
+    std::vector<std::string> errors;
+    Trace::setSink([&](std::string_view kind, std::string_view detail) {
+        if (kind == "error") errors.emplace_back(detail);
+    });
+    ParticleSystem* first = ParticleSystem::create("fx_once.plist");
+    const int total = first->getConfig().totalParticles;
+    const float life = first->getConfig().life;
+    ASSERT_GT(total, 0);
+    std::ofstream(dir / "fx_once.plist", std::ios::trunc) << "not a description any more";
+    // Spoilt on disk now: only the description kept from the first read can give this.
+    ParticleSystem* second = ParticleSystem::create("fx_once.plist");
+    EXPECT_TRUE(second->isActive());
+    EXPECT_EQ(second->getConfig().totalParticles, total);
+    EXPECT_FLOAT_EQ(second->getConfig().life, life);
+    EXPECT_EQ(second->getTotalParticles(), total);
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    fs::remove_all(dir);
 }
