@@ -5,6 +5,7 @@
 #include "Classes/Calling_Screen.h"
 #include "Classes/Card_Memory.h"
 #include "Classes/Chatting.h"
+#include "Classes/Color_Blast.h"
 #include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
 #include "Classes/Fire_Crackers.h"
@@ -27,7 +28,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {5, "Color_Sort", &Color_Sort::createScene},
         {6, "Shape_View", nullptr},
         {7, "Card_Memory", &Card_Memory::createScene},
-        {8, "Color_Blast", nullptr},
+        {8, "Color_Blast", &Color_Blast::createScene},
         {9, "Chatting", &Chatting::createScene},
         {10, "Tracing", &Tracing::createScene},
         {11, "Musical_View", &Musical_View::createScene},
