@@ -15,6 +15,7 @@
 #include "Classes/MainScreen.h"
 #include "Classes/Musical_View.h"
 #include "Classes/OddOneOut.h"
+#include "Classes/Pop_It_Play.h"
 #include "Classes/Setting_panel.h"
 #include "Classes/Tracing.h"
 
@@ -35,7 +36,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {12, "Egg_View", nullptr},
         {13, "OddOneOut", &OddOneOut::createScene},
         {14, "Fire_Crackers", &Fire_Crackers::createScene},
-        {15, "Pop_It_Play", nullptr},
+        {15, "Pop_It_Play", &Pop_It_Play::createScene},
         {16, "FindShape", nullptr},
         {17, "Vehicle_Run", nullptr},
         {18, "Hit_Insect", &Hit_Insect::createScene},
