@@ -86,8 +86,9 @@ TEST_F(PopIt, EveryBoardIsLaidOutByItsTableWithEachBubbleInsideItsOutline) {
             EXPECT_EQ(bases[i]->getFileName(), "Pop_Button_" + colour + "_1.png");
             // The outline lies under the whole bubble.
             const float r = t->getContentSize().width / 2;
-            for (auto [dx, dy] : {std::pair{0.f, 0.f}, {-r, 0.f}, {r, 0.f}, {0.f, -r}, {0.f, r}})
+            for (auto [dx, dy] : {std::pair{0.f, 0.f}, {-r, 0.f}, {r, 0.f}, {0.f, -r}, {0.f, r}}) {
                 EXPECT_TRUE(opaqueAt(t->getPositionX() + dx, t->getPositionY() + dy)) << "bubble " << i + 1;
+            }
             if (i > 0) EXPECT_GE(t->getTag(), tops[i - 1]->getTag());  // rows from the top
         }
         // Spot checks of the table: the first bubble and, per shape, a telling pair.
