@@ -89,7 +89,9 @@ TEST_F(PopIt, EveryBoardIsLaidOutByItsTableWithEachBubbleInsideItsOutline) {
             for (auto [dx, dy] : {std::pair{0.f, 0.f}, {-r, 0.f}, {r, 0.f}, {0.f, -r}, {0.f, r}}) {
                 EXPECT_TRUE(opaqueAt(t->getPositionX() + dx, t->getPositionY() + dy)) << "bubble " << i + 1;
             }
-            if (i > 0) EXPECT_GE(t->getTag(), tops[i - 1]->getTag());  // rows from the top
+            if (i > 0) {
+                EXPECT_GE(t->getTag(), tops[i - 1]->getTag());  // rows from the top
+            }
         }
         // Spot checks of the table: the first bubble and, per shape, a telling pair.
         if (shape == 1) {
