@@ -5,6 +5,7 @@
 #include "Classes/Calling_Screen.h"
 #include "Classes/Card_Memory.h"
 #include "Classes/Chatting.h"
+#include "Classes/Color_Blast.h"
 #include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
 #include "Classes/Fire_Crackers.h"
@@ -14,6 +15,7 @@
 #include "Classes/MainScreen.h"
 #include "Classes/Musical_View.h"
 #include "Classes/OddOneOut.h"
+#include "Classes/Pop_It_Play.h"
 #include "Classes/Setting_panel.h"
 #include "Classes/Tracing.h"
 
@@ -27,14 +29,14 @@ const std::vector<GameEntry>& GameTable::games() {
         {5, "Color_Sort", &Color_Sort::createScene},
         {6, "Shape_View", nullptr},
         {7, "Card_Memory", &Card_Memory::createScene},
-        {8, "Color_Blast", nullptr},
+        {8, "Color_Blast", &Color_Blast::createScene},
         {9, "Chatting", &Chatting::createScene},
         {10, "Tracing", &Tracing::createScene},
         {11, "Musical_View", &Musical_View::createScene},
         {12, "Egg_View", nullptr},
         {13, "OddOneOut", &OddOneOut::createScene},
         {14, "Fire_Crackers", &Fire_Crackers::createScene},
-        {15, "Pop_It_Play", nullptr},
+        {15, "Pop_It_Play", &Pop_It_Play::createScene},
         {16, "FindShape", nullptr},
         {17, "Vehicle_Run", nullptr},
         {18, "Hit_Insect", &Hit_Insect::createScene},
