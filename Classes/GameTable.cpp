@@ -16,6 +16,7 @@
 #include "Classes/OddOneOut.h"
 #include "Classes/Setting_panel.h"
 #include "Classes/Tracing.h"
+#include "Classes/Vehicle_Run.h"
 
 // A game issue adds its include above and its factory in its row below.
 const std::vector<GameEntry>& GameTable::games() {
@@ -36,7 +37,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {14, "Fire_Crackers", &Fire_Crackers::createScene},
         {15, "Pop_It_Play", nullptr},
         {16, "FindShape", nullptr},
-        {17, "Vehicle_Run", nullptr},
+        {17, "Vehicle_Run", &Vehicle_Run::createScene},
         {18, "Hit_Insect", &Hit_Insect::createScene},
         {19, "Car_Run", nullptr},
         {20, "Maths_View", nullptr},
