@@ -8,6 +8,7 @@
 #include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
 #include "Classes/Fire_Crackers.h"
+#include "Classes/Fruit_Cut.h"
 #include "Classes/Hit_Insect.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
@@ -43,7 +44,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {20, "Maths_View", nullptr},
         {21, "Comper_View", nullptr},
         {22, "Animal_Jump", &Animal_Jump::createScene},
-        {23, "Fruit_Cut", nullptr},
+        {23, "Fruit_Cut", &Fruit_Cut::createScene},
     };
     return table;
 }
