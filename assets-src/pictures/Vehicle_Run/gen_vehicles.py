@@ -387,8 +387,8 @@ def backdrop(n):
             x += bw + 6
             k += 1
         if n == 7:
-            o.append(rr(360, gy - 250, 170, 230, 10, K.WHITE, 4))
-            o.append(path("M430 %sh30v26h26v30h-26v26h-30v-26h-26v-30h26Z" % F(gy - 235), K.CHERRY, 3.5))
+            o.append(rr(20, gy - 250, 130, 230, 10, K.WHITE, 4))
+            o.append(path("M70 %sh30v26h26v30h-26v26h-30v-26h-26v-30h26Z" % F(gy - 235), K.CHERRY, 3.5))
         o.append(road(gy))
     elif n == 9:  # countryside with the railway
         o.append(sky("s9", "#8FD8FF", "#E4F7FF"))
