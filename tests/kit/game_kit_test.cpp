@@ -187,7 +187,9 @@ TEST_F(Kit, GridButtonRisesGrowsWigglesAndSettles) {
             harness->frames(1);
             largest = std::max(largest, button->getScaleX());
             lowestTurn = std::min(lowestTurn, button->getRotation());
-            if (harness->time() < t0 + wiggle - 0.02) EXPECT_FLOAT_EQ(button->getRotation(), 0.f);
+            if (harness->time() < t0 + wiggle - 0.02) {
+                EXPECT_FLOAT_EQ(button->getRotation(), 0.f);
+            }
         }
         EXPECT_GT(largest, 1.15f);
         EXPECT_NEAR(lowestTurn, -5.f, 0.5f);
