@@ -26,6 +26,17 @@ eng::FiniteTimeAction* popIn(float seconds, float scale, float delay) {
     return eng::Sequence::create({eng::DelayTime::create(delay), grow});
 }
 
+void riseInGridButton(eng::Node* button, int k) {
+    button->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.1f), eng::MoveBy::create(0.4f, eng::Vec2(0, kGridButtonDrop))}));
+    button->runAction(eng::Sequence::create({eng::DelayTime::create(0.1f),
+                                             eng::EaseBackOut::create(eng::ScaleTo::create(0.31f, 1.18f)),
+                                             eng::ScaleTo::create(0.15f, 1.f)}));
+    button->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.2f + 0.08f * float(k - 1)), eng::RotateBy::create(0.15f, -5.f),
+         eng::RotateBy::create(0.15f, 5.f), eng::RotateBy::create(0.15f, 5.f), eng::RotateBy::create(0.15f, -5.f)}));
+}
+
 eng::Vec2 centreOf(const eng::Node* parent) {
     const eng::Size& s = parent->getContentSize();
     return eng::Vec2(s.width / 2, s.height / 2);

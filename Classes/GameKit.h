@@ -28,6 +28,12 @@ eng::FiniteTimeAction* pulse(float scale = 0.8f, float seconds = 0.2f);
 // Grows to `scale` in `seconds` with a back-out ease, after `delay` (none when 0).
 eng::FiniteTimeAction* popIn(float seconds = 0.2f, float scale = 1.f, float delay = 0.f);
 
+// The grid buttons' entrance, for button k (from 1) of a grid that starts 600 units low at
+// scale 0: after 0.1 s it rises 600 in 0.4 s while growing to 1.18 (back-out) and settling to
+// 1; from 0.2 + 0.08 * (k - 1) s it wiggles -5, 5, 5, -5 degrees, 0.15 s each. Runs it on `button`.
+void riseInGridButton(eng::Node* button, int k);
+constexpr float kGridButtonDrop = 600.f;
+
 // --- Nodes ----------------------------------------------------------------------------------
 // The point of `parent`'s own space at the middle of its content: where a centred child goes.
 eng::Vec2 centreOf(const eng::Node* parent);

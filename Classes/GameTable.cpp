@@ -9,6 +9,7 @@
 #include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
 #include "Classes/Fire_Crackers.h"
+#include "Classes/Fruit_Cut.h"
 #include "Classes/Hit_Insect.h"
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
@@ -18,6 +19,7 @@
 #include "Classes/Pop_It_Play.h"
 #include "Classes/Setting_panel.h"
 #include "Classes/Tracing.h"
+#include "Classes/Vehicle_Run.h"
 
 // A game issue adds its include above and its factory in its row below.
 const std::vector<GameEntry>& GameTable::games() {
@@ -38,13 +40,13 @@ const std::vector<GameEntry>& GameTable::games() {
         {14, "Fire_Crackers", &Fire_Crackers::createScene},
         {15, "Pop_It_Play", &Pop_It_Play::createScene},
         {16, "FindShape", nullptr},
-        {17, "Vehicle_Run", nullptr},
+        {17, "Vehicle_Run", &Vehicle_Run::createScene},
         {18, "Hit_Insect", &Hit_Insect::createScene},
         {19, "Car_Run", nullptr},
         {20, "Maths_View", nullptr},
         {21, "Comper_View", nullptr},
         {22, "Animal_Jump", &Animal_Jump::createScene},
-        {23, "Fruit_Cut", nullptr},
+        {23, "Fruit_Cut", &Fruit_Cut::createScene},
     };
     return table;
 }

@@ -171,6 +171,35 @@ TEST_F(Kit, PopInWaitsThenGrowsPastItsSizeAndSettles) {
     EXPECT_GT(key->getScaleX(), 0.f);
 }
 
+TEST_F(Kit, GridButtonRisesGrowsWigglesAndSettles) {
+    for (int k : {1, 9}) {
+        SCOPED_TRACE(k);
+        eng::Sprite* button = addSprite("Common_btn.png", eng::Vec2(130, 370 - GameKit::kGridButtonDrop));
+        button->setScale(0);
+        const double t0 = harness->time();
+        GameKit::riseInGridButton(button, k);
+        waitUntil(t0 + 0.08);
+        EXPECT_FLOAT_EQ(button->getPositionY(), 370 - GameKit::kGridButtonDrop);  // still waiting
+        EXPECT_FLOAT_EQ(button->getScaleX(), 0.f);
+        const double wiggle = 0.2 + 0.08 * (k - 1);
+        float largest = 0, lowestTurn = 0;
+        while (harness->time() < t0 + wiggle + 0.6 + 0.05) {
+            harness->frames(1);
+            largest = std::max(largest, button->getScaleX());
+            lowestTurn = std::min(lowestTurn, button->getRotation());
+            if (harness->time() < t0 + wiggle - 0.02) {
+                EXPECT_FLOAT_EQ(button->getRotation(), 0.f);
+            }
+        }
+        EXPECT_GT(largest, 1.15f);
+        EXPECT_NEAR(lowestTurn, -5.f, 0.5f);
+        EXPECT_FLOAT_EQ(button->getPositionY(), 370.f);
+        EXPECT_FLOAT_EQ(button->getScaleX(), 1.f);
+        EXPECT_NEAR(button->getRotation(), 0.f, 1e-4);
+        EXPECT_EQ(button->getNumberOfRunningActions(), 0);
+    }
+}
+
 TEST_F(Kit, CentredChildSitsAtItsParentsMiddle) {
     eng::Sprite* key = addSprite("Common_btn.png", eng::Vec2(100, 100));
     const eng::Size size = key->getContentSize();
