@@ -20,7 +20,6 @@ const eng::Color3B Color_Blast::kColours[kButtons + 1] = {
 
 namespace {
 const eng::Vec2 kCentre(320, 568);
-constexpr float kRise = 600;
 }  // namespace
 
 eng::Scene* Color_Blast::createScene() { return eng::createLayerScene<Color_Blast>(); }
@@ -52,18 +51,11 @@ bool Color_Blast::init() {
     for (int n = 1; n <= kButtons; ++n) {
         eng::Sprite* b = eng::Sprite::create(Pictures::numbered("Color_Btn_%d.png", n));
         const eng::Vec2 place = gridPlace(n);
-        b->setPosition(eng::Vec2(place.x, place.y - kRise));
+        b->setPosition(eng::Vec2(place.x, place.y - GameKit::kGridButtonDrop));
         b->setScale(0);
         addChild(b, 3);
         GameKit::addCentred(b, "Letter_btn_shadow.png", -1);
-        b->runAction(eng::Spawn::create(
-            {eng::Sequence::create({eng::DelayTime::create(0.1f), eng::MoveBy::create(0.4f, eng::Vec2(0, kRise))}),
-             eng::Sequence::create({eng::DelayTime::create(0.1f),
-                                    eng::EaseBackOut::create(eng::ScaleTo::create(0.31f, 1.18f)),
-                                    eng::ScaleTo::create(0.15f, 1.f)}),
-             eng::Sequence::create({eng::DelayTime::create(0.2f + 0.08f * float(n - 1)),
-                                    eng::RotateBy::create(0.15f, -5), eng::RotateBy::create(0.15f, 5),
-                                    eng::RotateBy::create(0.15f, 5), eng::RotateBy::create(0.15f, -5)})}));
+        GameKit::riseInGridButton(b, n);
         Buttons[n] = b;
     }
     addPhoneBody(3);
