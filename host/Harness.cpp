@@ -24,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/platform/SdlGLView.h"
@@ -442,8 +443,10 @@ bool cmdStats(Harness::Impl& m, const ScriptLine&, std::string& why) {
         why = "stats needs the --stats option";
         return false;
     }
-    char mem[96];
-    std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f", rssMb(), rssPeakMb());
+    char mem[128];
+    // The pictures' share of the memory: the driver holds each texture's pixels in ours.
+    std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f picture_mb=%.1f", rssMb(), rssPeakMb(),
+                  double(eng::TextureCache::instance().bytes()) / (1024.0 * 1024.0));
     m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs) + m.drawFigures() + mem);
     m.windowUpdateMs.clear();
     m.windowDrawMs.clear();

@@ -31,6 +31,26 @@ void main() {
     v_uv = a_uv;
 }
 )";
+// For batches whose vertices are all opaque white: the same picture without the colour product,
+// one varying fewer to interpolate for every pixel drawn.
+const char* kPlainVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+void main() {
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+    v_uv = a_uv;
+}
+)";
+const char* kPlainFragmentShader = R"(
+precision mediump float;
+varying vec2 v_uv;
+uniform sampler2D u_tex;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv);
+}
+)";
 const char* kFragmentShader = R"(
 precision mediump float;
 varying vec4 v_color;
@@ -72,24 +92,39 @@ Renderer::Renderer() {
     _queuedClip.reserve(8);
 }
 
-bool Renderer::initGL() {
-    if (_program) return true;
-    unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) return false;
-    _program = glCreateProgram();
-    glAttachShader(_program, vs);
-    glAttachShader(_program, fs);
-    glBindAttribLocation(_program, 0, "a_pos");
-    glBindAttribLocation(_program, 1, "a_color");
-    glBindAttribLocation(_program, 2, "a_uv");
-    glLinkProgram(_program);
+unsigned Renderer::link(const char* vertexSource, const char* fragmentSource) {
+    unsigned vs = compile(GL_VERTEX_SHADER, vertexSource);
+    unsigned fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    unsigned program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glBindAttribLocation(program, 0, "a_pos");
+    glBindAttribLocation(program, 1, "a_color");
+    glBindAttribLocation(program, 2, "a_uv");
+    glLinkProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(_program, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         reportError("shader link failed");
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+bool Renderer::initGL() {
+    if (_program) return true;
+    _program = link(kVertexShader, kFragmentShader);
+    if (!_program) return false;
+    _plainProgram = link(kPlainVertexShader, kPlainFragmentShader);
+    if (!_plainProgram) {
         glDeleteProgram(_program);
         _program = 0;
         return false;
@@ -99,9 +134,29 @@ bool Renderer::initGL() {
     Image::limitSide(maxTexture);
     _locProjection = glGetUniformLocation(_program, "u_proj");
     _locTexture = glGetUniformLocation(_program, "u_tex");
+    _locPlainProjection = glGetUniformLocation(_plainProgram, "u_proj");
+    _locPlainTexture = glGetUniformLocation(_plainProgram, "u_tex");
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
     return true;
+}
+
+void Renderer::useProgram(bool plain) {
+    const unsigned p = plain ? _plainProgram : _program;
+    if (_usedProgram == p) return;
+    glUseProgram(p);
+    _usedProgram = p;
+}
+
+void Renderer::setProjectionUniforms() {
+    const float sx = 2.f / _projW, sy = 2.f / _projH;
+    glUseProgram(_plainProgram);
+    glUniform1i(_locPlainTexture, 0);
+    glUniform4f(_locPlainProjection, sx, sy, -1.f, -1.f);
+    glUseProgram(_program);
+    glUniform1i(_locTexture, 0);
+    glUniform4f(_locProjection, sx, sy, -1.f, -1.f);
+    _usedProgram = _program;
 }
 
 Renderer::Command& Renderer::newCommand(Kind k) {
@@ -127,7 +182,14 @@ void Renderer::addTriangles(unsigned texture, BlendFunc blend, const Vertex* ver
         c->firstIndex = _batchBase;
         c->slot = uint32_t(_indices.size());
         c->indexCount = 0;
+        c->mask = 0;  // triangles: 1 when a vertex is not opaque white
     }
+    if (!c->mask)
+        for (size_t i = 0; i < vertexCount; ++i)
+            if ((verts[i].r & verts[i].g & verts[i].b & verts[i].a) != 255) {
+                c->mask = 1;
+                break;
+            }
     countArea(verts, indices, indexCount);
     if (_queuedTargets > 0) growTargetBounds(verts, vertexCount);
     uint32_t base = uint32_t(_vertices.size()) - c->firstIndex;
@@ -196,10 +258,7 @@ void Renderer::addColorMask(bool r, bool g, bool b, bool a) {
 void Renderer::setProjectionOrtho(float width, float height) {
     _projW = width;
     _projH = height;
-    if (_program) {
-        glUseProgram(_program);
-        glUniform4f(_locProjection, 2.f / width, 2.f / height, -1.f, -1.f);
-    }
+    if (_program) setProjectionUniforms();
 }
 
 void Renderer::setViewport(int x, int y, int w, int h) {
@@ -237,6 +296,7 @@ void Renderer::applyScissor() {
 }
 
 void Renderer::forgetGLState() {
+    _usedProgram = ~0u;
     _boundTexture = ~0u;
     _pointerBase = ~0u;
     _blendState = -1;
@@ -245,6 +305,7 @@ void Renderer::forgetGLState() {
 
 void Renderer::drawBatch(const Command& c) {
     if (!_program) return;
+    useProgram(c.mask == 0);
     const bool blend = !(c.blend == BlendFunc::OPAQUE);
     if (_blendState != int(blend)) {
         if (blend) glEnable(GL_BLEND);
@@ -324,9 +385,7 @@ void Renderer::discardQueue() {
 void Renderer::flush() {
     if (_commands.empty()) return;
     if (_program) {
-        glUseProgram(_program);
-        glUniform1i(_locTexture, 0);
-        glUniform4f(_locProjection, 2.f / _projW, 2.f / _projH, -1.f, -1.f);
+        setProjectionUniforms();
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_vertices.size() * sizeof(Vertex)), _vertices.data(),
                      GL_STREAM_DRAW);
@@ -357,10 +416,9 @@ void Renderer::flush() {
         }
         if (_program && c.kind == Kind::Custom) {
             // A custom command may have changed GL state; restore ours.
-            glUseProgram(_program);
+            setProjectionUniforms();
             glBindBuffer(GL_ARRAY_BUFFER, _vbo);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-            glUniform4f(_locProjection, 2.f / _projW, 2.f / _projH, -1.f, -1.f);
             glActiveTexture(GL_TEXTURE0);
             forgetGLState();
         }

@@ -113,8 +113,11 @@ private:
         void* ctx;
         uint32_t slot;  // triangles: first index
         Rect rect;
-        uint8_t mask;
+        uint8_t mask;  // colour mask; triangles: whether the colour product is needed
     };
+    unsigned link(const char* vertexSource, const char* fragmentSource);
+    void useProgram(bool plain);
+    void setProjectionUniforms();
     Command& newCommand(Kind k);
     void drawBatch(const Command& c);
     void forgetGLState();
@@ -124,6 +127,9 @@ private:
 
     unsigned _program = 0, _vbo = 0, _ibo = 0;
     int _locProjection = -1, _locTexture = -1;
+    unsigned _plainProgram = 0;  // for untinted batches: no colour product
+    int _locPlainProjection = -1, _locPlainTexture = -1;
+    unsigned _usedProgram = ~0u;
     std::vector<Vertex> _vertices;
     std::vector<uint16_t> _indices;  // relative to their batch's first vertex
     std::vector<Command> _commands;

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -19,19 +20,26 @@ Texture2D::~Texture2D() {
 
 bool Texture2D::initWithImage(Image& image) {
     auto& px = image.pixels();
+    const int w = image.width(), h = image.height();
     const size_t n = px.size() / 4 * 4;
     bool opaque = n > 0, uniform = n > 0;
     unsigned char first[4] = {0, 0, 0, 0};
     if (n) std::copy(px.begin(), px.begin() + 4, first);
+    const bool rows = size_t(w) * size_t(h) * 4 == n;
     for (size_t i = 0; i < n; i += 4) {
-        unsigned a = px[i + 3];
-        opaque &= a == 255;
-        uniform &= px[i] == first[0] && px[i + 1] == first[1] && px[i + 2] == first[2] && a == first[3];
-        px[i] = (unsigned char)((px[i] * a + 127) / 255);
-        px[i + 1] = (unsigned char)((px[i + 1] * a + 127) / 255);
-        px[i + 2] = (unsigned char)((px[i + 2] * a + 127) / 255);
+        unsigned char* p = &px[i];
+        const unsigned a = p[3];
+        uniform &= p[0] == first[0] && p[1] == first[1] && p[2] == first[2] && a == first[3];
+        if (a == 255) continue;  // premultiplying by one changes nothing
+        opaque = false;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        p[0] = (unsigned char)((p[0] * a + 127) / 255);
+        p[1] = (unsigned char)((p[1] * a + 127) / 255);
+        p[2] = (unsigned char)((p[2] * a + 127) / 255);
     }
-    const int w = image.width(), h = image.height();
     if (uniform && size_t(w) * size_t(h) > 1) {
         // Linear filtering of one clamped texel gives that colour everywhere, as the full
         // picture would.
@@ -43,7 +51,123 @@ bool Texture2D::initWithImage(Image& image) {
     }
     _opaque = opaque;
     computeCoverage(image);
+    _outline.clear();
+    if (rows && !opaque && !uniform && _coverage.empty()) _outline = outlineOf(image);
     return true;
+}
+
+namespace {
+double cross(const Vec2& o, const Vec2& a, const Vec2& b) {
+    return double(a.x - o.x) * double(b.y - o.y) - double(a.y - o.y) * double(b.x - o.x);
+}
+double polygonArea(const std::vector<Vec2>& p) {
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vec2 &u = p[i], &v = p[(i + 1) % p.size()];
+        a += double(u.x) * double(v.y) - double(v.x) * double(u.y);
+    }
+    return std::fabs(a) * 0.5;
+}
+// Keeps the part of a convex polygon with coordinate `axis` on the `keepBelow` side of `limit`.
+std::vector<Vec2> clipConvex(const std::vector<Vec2>& in, int axis, float limit, bool keepBelow) {
+    std::vector<Vec2> out;
+    auto value = [axis](const Vec2& v) { return axis == 0 ? v.x : v.y; };
+    auto inside = [&](const Vec2& v) { return keepBelow ? value(v) <= limit : value(v) >= limit; };
+    for (size_t i = 0; i < in.size(); ++i) {
+        const Vec2 &a = in[i], &b = in[(i + 1) % in.size()];
+        if (inside(a)) out.push_back(a);
+        if (inside(a) != inside(b)) {
+            float t = (limit - value(a)) / (value(b) - value(a));
+            Vec2 c = a + (b - a) * t;
+            if (axis == 0) c.x = limit;
+            else c.y = limit;
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<Vec2> Texture2D::outlineOf(const Image& image) {
+    const int iw = image.width(), ih = image.height();
+    const auto& px = image.pixels();
+    if (iw <= 0 || ih <= 0 || px.size() != size_t(iw) * size_t(ih) * 4) return {};
+    const float w = float(iw), h = float(ih);
+    // Each row's first and last visible texel.
+    std::vector<int> rowMin(size_t(ih), iw), rowMax(size_t(ih), -1);
+    for (int y = 0; y < ih; ++y) {
+        const unsigned char* row = &px[size_t(y) * size_t(iw) * 4 + 3];
+        int x0 = 0, x1 = iw - 1;
+        while (x0 < iw && row[size_t(x0) * 4] == 0) ++x0;
+        if (x0 == iw) continue;
+        while (row[size_t(x1) * 4] == 0) --x1;
+        rowMin[size_t(y)] = x0;
+        rowMax[size_t(y)] = x1;
+    }
+    // Filtering reads a texel from up to a texel outside it; with one texel of margin the odd
+    // edge pixel of a scaled sprite was measured to go missing, two keep them all.
+    std::vector<Vec2> pts;
+    for (size_t y = 0; y < rowMin.size(); ++y) {
+        if (rowMax[y] < 0) continue;
+        const float x0 = std::max(0.f, float(rowMin[y] - 2)), x1 = std::min(w, float(rowMax[y] + 3));
+        const float y0 = std::max(0.f, float(y) - 2), y1 = std::min(h, float(y) + 3);
+        pts.insert(pts.end(), {Vec2(x0, y0), Vec2(x1, y0), Vec2(x0, y1), Vec2(x1, y1)});
+    }
+    if (pts.size() < 3) return {};
+    // Convex hull (monotone chain).
+    std::sort(pts.begin(), pts.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::vector<Vec2> hull(pts.size() * 2);
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i - 1]) <= 0) --k;
+        hull[k++] = pts[i - 1];
+    }
+    hull.resize(k - 1);
+    // Fewer corners: replace the edge whose two neighbours, extended to meet, add the least area.
+    // Four is best measured: each further triangle's edges cost the rasteriser more than the
+    // fill they save on sprite-sized pictures.
+    constexpr size_t kCorners = 4;
+    while (hull.size() > kCorners) {
+        const size_t m = hull.size();
+        double best = -1;
+        size_t bestEdge = 0;
+        Vec2 bestPoint;
+        for (size_t i = 0; i < m; ++i) {
+            const Vec2 &a = hull[(i + m - 1) % m], &b = hull[i], &c = hull[(i + 1) % m], &d = hull[(i + 2) % m];
+            const Vec2 u = b - a, v = c - d;
+            const double den = double(u.x) * double(v.y) - double(u.y) * double(v.x);
+            if (std::fabs(den) < 1e-9) continue;
+            // b + t u = c + s v
+            const Vec2 cb = c - b;
+            const double t = (double(cb.x) * double(v.y) - double(cb.y) * double(v.x)) / den;
+            const double s = (double(cb.x) * double(u.y) - double(cb.y) * double(u.x)) / den;
+            if (t < 0 || s < 0) continue;
+            const Vec2 p(float(double(b.x) + t * double(u.x)), float(double(b.y) + t * double(u.y)));
+            const double added = std::fabs(cross(b, p, c)) * 0.5;
+            if (best < 0 || added < best) {
+                best = added;
+                bestEdge = i;
+                bestPoint = p;
+            }
+        }
+        if (best < 0) return {};  // cannot happen for a convex polygon of this many corners
+        // Float error here is far below the margin of half a texel beyond what filtering needs.
+        hull[bestEdge] = bestPoint;
+        hull.erase(hull.begin() + long((bestEdge + 1) % m));
+    }
+    // Corners that reach past the picture come back to its edges.
+    hull = clipConvex(hull, 0, 0, false);
+    hull = clipConvex(hull, 0, w, true);
+    hull = clipConvex(hull, 1, 0, false);
+    hull = clipConvex(hull, 1, h, true);
+    if (hull.size() < 3 || hull.size() > kMaxOutline) return {};
+    // Worth drawing only when it leaves out a good share of the rectangle.
+    if (polygonArea(hull) > 0.85 * double(w) * double(h)) return {};
+    return hull;
 }
 
 void Texture2D::computeCoverage(const Image& image) {
@@ -100,6 +224,9 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     _width = _storedW = width;
     _height = _storedH = height;
     _opaque = false;
+    // New pixels: what was known of the old ones no longer holds.
+    _coverage.clear();
+    _outline.clear();
     return true;
 }
 
@@ -113,6 +240,10 @@ void Texture2D::adoptStorage(Texture2D& other) {
     _storedW = other._storedW;
     _storedH = other._storedH;
     _opaque = other._opaque;
+    _coverage = std::move(other._coverage);
+    _coverageCols = other._coverageCols;
+    _coverageRows = other._coverageRows;
+    _outline = std::move(other._outline);
     other._name = 0;
     other._width = other._height = other._storedW = other._storedH = 0;
 }

@@ -53,8 +53,18 @@ public:
     // Cell (col, row), rows counted from the top of the picture.
     bool isCellCovered(int col, int row) const { return _coverage[size_t(row) * size_t(_coverageCols) + size_t(col)] != 0; }
 
+    // A convex polygon (texel units, rows counted from the top) holding every texel that filtering can make visible. Pictures with wide transparent
+    // margins have one; sprites then draw it as a fan instead of the whole rectangle, which
+    // saves the fill of the margins. Empty when the rectangle is as good.
+    static constexpr size_t kMaxOutline = 12;
+    const std::vector<Vec2>& outline() const { return _outline; }
+    // The outline for a picture's pixels (straight or premultiplied alpha); empty when the
+    // rectangle is as good.
+    static std::vector<Vec2> outlineOf(const Image& image);
+
 private:
     void computeCoverage(const Image& image);
+    std::vector<Vec2> _outline;
     std::vector<uint8_t> _coverage;
     int _coverageCols = 0, _coverageRows = 0;
     unsigned _name = 0;

@@ -151,6 +151,23 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
         }
         return;
     }
+    const std::vector<Vec2>& outline = _texture->outline();
+    if (!outline.empty() && fullPicture && !_flipX && !_flipY && !_texture->isFlippedVertically()) {
+        // The picture's visible part only, as a fan over its outline.
+        Vertex fan[Texture2D::kMaxOutline];
+        uint16_t idx[(Texture2D::kMaxOutline - 2) * 3];
+        const size_t m = std::min(outline.size(), Texture2D::kMaxOutline);
+        const float sx = w / tw, sy = h / th;
+        for (size_t i = 0; i < m; ++i)
+            corner(fan[i], outline[i].x * sx, h - outline[i].y * sy, outline[i].x / tw, outline[i].y / th);
+        for (size_t i = 0; i + 2 < m; ++i) {
+            idx[i * 3] = 0;
+            idx[i * 3 + 1] = uint16_t(i + 1);
+            idx[i * 3 + 2] = uint16_t(i + 2);
+        }
+        renderer.addTriangles(_texture->getName(), blend, fan, m, idx, (m - 2) * 3);
+        return;
+    }
     corner(q.bl, 0, 0, u0, vBottom);
     corner(q.br, w, 0, u1, vBottom);
     corner(q.tl, 0, h, u0, vTop);

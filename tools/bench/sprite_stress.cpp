@@ -1,6 +1,9 @@
 // Sprite stress: N moving, rotating sprites of one picture, drawn either through our engine
 // (scene graph, scheduler, batching renderer) or through a plain SDL_Renderer loop drawing the
 // same quads. Prints one line of frame-time figures; tools/bench/run.sh puts the two side by side.
+// The fill is most of the cost. The engine fills less: a picture with transparent margins is
+// drawn as its trimmed outline (found once, when it loads), and untinted batches skip the
+// colour product; the plain loop fills every sprite's whole rectangle.
 //   sprite_stress engine|sdl COUNT [FRAMES]
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -17,6 +20,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -87,6 +91,13 @@ public:
         }
     }
 
+    // Height over width of the picture, for the area the whole rectangles would fill.
+    float pictureAspect() const {
+        if (_sprites.empty()) return 1;
+        eng::Size c = _sprites[0]->getContentSize();
+        return c.width > 0 ? c.height / c.width : 1;
+    }
+
 private:
     std::vector<Mover> _movers;
     std::vector<eng::Sprite*> _sprites;
@@ -116,7 +127,9 @@ int runEngine(int n, int frames, const std::string& assets) {
     // Timed here rather than by the harness so that the total per frame is known.
     std::vector<double> update, draw;
     eng::Director* d = eng::Director::getInstance();
+    double area = 0;
     for (int i = 0; i < frames; ++i) {
+        eng::Renderer::instance().resetStats();
         auto t0 = Clock::now();
         d->updateFrame(1.f / 60);
         auto t1 = Clock::now();
@@ -125,10 +138,13 @@ int runEngine(int n, int frames, const std::string& assets) {
         auto t2 = Clock::now();
         update.push_back(ms(t0, t1));
         draw.push_back(ms(t1, t2));
+        area += eng::Renderer::instance().drawnArea();
     }
     if (const char* shot = std::getenv("STRESS_SHOT")) h.runLine(std::string("shot ") + shot, 0, &err);
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    std::printf("sprite_stress gl_renderer=\"%s\"\n", gl ? gl : "?");
+    std::printf("sprite_stress gl_renderer=\"%s\" engine_fill_screens=%.1f whole_rectangles_screens=%.1f\n",
+                gl ? gl : "?", area / frames / double(kW * kH), double(n) * double(kSize) * double(kSize) *
+                    double(layer->pictureAspect()) / double(kW * kH));
     report("engine", n, update, draw);
     return 0;
 }

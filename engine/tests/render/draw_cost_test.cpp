@@ -2,6 +2,9 @@
 // quads off the screen or outside the clip, repeated GL state, and still frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <tuple>
 #include <vector>
 
@@ -285,3 +288,152 @@ TEST_F(DrawCostTest, ARenderTextureDrawsOnlyWhatWasPaintedIntoIt) {
 }
 
 }  // namespace
+
+namespace {
+// Whether point (x, y) lies in the convex polygon (either winding; edges count as inside).
+bool insideConvex(const std::vector<Vec2>& poly, float x, float y) {
+    int sign = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const Vec2 &a = poly[i], &b = poly[(i + 1) % poly.size()];
+        double c = double(b.x - a.x) * double(y - a.y) - double(b.y - a.y) * double(x - a.x);
+        if (std::fabs(c) < 1e-6) continue;
+        int s = c > 0 ? 1 : -1;
+        if (sign == 0) sign = s;
+        else if (s != sign) return false;
+    }
+    return true;
+}
+Image imageOf(int w, int h, auto alphaAt) {
+    std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned char* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(x * 5), p[1] = uint8_t(y * 5), p[2] = 90, p[3] = uint8_t(alphaAt(x, y));
+        }
+    Image img;
+    EXPECT_TRUE(img.initWithRgba(w, h, px));
+    return img;
+}
+// A disc of radius r in a w x h picture, centred at (cx, cy).
+auto disc(float cx, float cy, float r) {
+    return [=](int x, int y) { return (x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= r * r ? 255 : 0; };
+}
+}  // namespace
+
+TEST_F(DrawCostTest, PicturesWithWideMarginsGetAnOutlineAroundEveryVisibleTexel) {
+    struct Case {
+        const char* what;
+        Image img;
+        bool outline;
+    };
+    Case cases[] = {
+        {"disc with wide margins", imageOf(60, 70, disc(30, 35, 20)), true},
+        {"disc off to one corner", imageOf(64, 64, disc(12, 50, 10)), true},
+        {"one texel at the corner", imageOf(40, 40, [](int x, int y) { return x == 0 && y == 0 ? 255 : 0; }), true},
+        {"thin diagonal", imageOf(50, 50, [](int x, int y) { return std::abs(x - y) <= 1 ? 128 : 0; }), true},
+        {"all but one corner texel", imageOf(40, 40, [](int x, int y) { return x + y == 0 ? 0 : 255; }), false},
+        {"opaque", imageOf(40, 40, [](int, int) { return 255; }), false},
+        {"nothing visible", imageOf(40, 40, [](int, int) { return 0; }), false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Vec2> poly = Texture2D::outlineOf(c.img);
+        EXPECT_EQ(!poly.empty(), c.outline);
+        if (poly.empty()) continue;
+        EXPECT_LE(poly.size(), Texture2D::kMaxOutline);
+        const int w = c.img.width(), h = c.img.height();
+        for (const Vec2& v : poly) {
+            EXPECT_GE(v.x, 0);
+            EXPECT_LE(v.x, w);
+            EXPECT_GE(v.y, 0);
+            EXPECT_LE(v.y, h);
+        }
+        // Filtering lets a texel show up to a texel around it: all of that stays inside.
+        int missed = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (c.img.pixels()[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] == 0) continue;
+                for (float fx : {x - 0.5f, x + 1.5f})
+                    for (float fy : {y - 0.5f, y + 1.5f})
+                        missed += !insideConvex(poly, std::clamp(fx, 0.f, float(w)), std::clamp(fy, 0.f, float(h)));
+            }
+        EXPECT_EQ(missed, 0);
+    }
+}
+
+TEST_F(DrawCostTest, AnOutlinedSpriteDrawsTheSamePixelsAsTheWholeRectangle) {
+    // The same disc drawn turned and enlarged through its outline, and mirrored through the
+    // whole rectangle (a flipped sprite of the mirrored picture): the pixels must agree, and the
+    // outline must cover less.
+    const int W = 200, H = 200;
+    Image img = imageOf(60, 70, disc(24, 30, 18));
+    Image mirrored = img;
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 60; ++x)
+            for (int k = 0; k < 4; ++k)
+                mirrored.pixels()[(size_t(y) * 60 + size_t(x)) * 4 + size_t(k)] =
+                    img.pixels()[(size_t(y) * 60 + size_t(59 - x)) * 4 + size_t(k)];
+    auto* outlined = new Texture2D();
+    auto* whole = new Texture2D();
+    ASSERT_TRUE(outlined->initWithImage(img));
+    ASSERT_TRUE(whole->initWithImage(mirrored));
+    ASSERT_FALSE(outlined->outline().empty());
+    auto draw = [&](Texture2D* tex, bool flip, double& area) {
+        RenderTexture* rt = RenderTexture::create(W, H);
+        EXPECT_NE(rt, nullptr);
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setFlippedX(flip);
+        s->setPosition(100, 100);
+        s->setRotation(33);
+        s->setScale(2.4f);
+        rt->beginWithClear(0.2f, 0.4f, 0.6f, 1);
+        Renderer::instance().resetStats();
+        s->visitAlone(Renderer::instance());
+        rt->end();
+        area = Renderer::instance().drawnArea();
+        return readAll(rt);
+    };
+    double outlinedArea = 0, wholeArea = 0;
+    std::vector<unsigned char> a = draw(outlined, false, outlinedArea);
+    std::vector<unsigned char> b = draw(whole, true, wholeArea);
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0, changed = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+        changed += a[i] != b[i];
+    }
+    EXPECT_LE(worst, 2);  // rounding where the triangles split differently, nothing more
+    EXPECT_LT(changed, int(a.size() / 100));
+    EXPECT_LT(outlinedArea, wholeArea * 0.8);
+    outlined->release();
+    whole->release();
+}
+
+TEST_F(DrawCostTest, TintedAndUntintedSpritesInOneFrameKeepTheirColours) {
+    // Untinted batches use the program without the colour product; a tinted one next to them
+    // must still be tinted, and the untinted after it not.
+    const int W = 96, H = 32;
+    RenderTexture* rt = RenderTexture::create(W, H);
+    ASSERT_NE(rt, nullptr);
+    Texture2D* grey = picture(32, 32, [](int x, int) { return Color4B(200, 200, 200, uint8_t(x < 30 ? 255 : 254)); });
+    Node* root = Node::create();
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::createWithTexture(grey);
+        s->setPosition(16 + 32 * i, 16);
+        if (i == 1) s->setColor(Color3B(255, 0, 0));
+        root->addChild(s);
+    }
+    rt->beginWithClear(0, 0, 0, 1);
+    root->visitAlone(Renderer::instance());
+    rt->end();
+    std::vector<unsigned char> px = readAll(rt);
+    auto at = [&](int x, int y) { return &px[(size_t(y) * W + size_t(x)) * 4]; };
+    for (int x : {10, 74}) {
+        EXPECT_EQ(at(x, 16)[0], 200) << x;
+        EXPECT_EQ(at(x, 16)[1], 200) << x;
+    }
+    EXPECT_EQ(at(42, 16)[0], 200);
+    EXPECT_EQ(at(42, 16)[1], 0);
+    EXPECT_EQ(at(42, 16)[2], 0);
+    grey->release();
+}

@@ -1,0 +1,79 @@
+// Going into a game and back again, over and over, must not grow the memory: the game's
+// pictures leave with it and freed memory goes back to the system.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Classes/GameGlobals.h"
+#include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
+#include "host/Harness.h"
+
+namespace {
+
+double residentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+class VisitMemoryTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        resetGameGlobals();
+        eng::Director::getInstance()->reset();
+        host::HarnessOptions opt;
+        opt.assetRoot = TOYPHONE_ASSET_DIR;
+        harness = std::make_unique<host::Harness>(opt);
+        std::string err;
+        ASSERT_TRUE(harness->start(&err)) << err;
+    }
+    void TearDown() override {
+        harness.reset();
+        eng::Director::getInstance()->reset();
+    }
+    void run(const std::string& line) {
+        std::string err;
+        ASSERT_TRUE(harness->runLine(line, 0, &err)) << line << ": " << err;
+        harness->clearOutput();
+    }
+    // Picker, the game with a few taps, back to the picker; the picker's picture bytes after.
+    size_t visit(int game) {
+        run("scene LevelScreen");
+        run("frames 10");
+        run("game " + std::to_string(game));
+        for (const char* tap : {"tap 320 568", "tap 160 300", "tap 480 800"}) {
+            run(tap);
+            if (harness->dialogOpen()) run("dialog no");
+            run("frames 15");
+        }
+        run("scene LevelScreen");
+        run("frames 10");
+        return eng::TextureCache::instance().bytes();
+    }
+    std::unique_ptr<host::Harness> harness;
+};
+
+TEST_P(VisitMemoryTest, RepeatedVisitsToAGameDoNotGrowMemory) {
+    const int game = GetParam();
+    size_t warmPictures = 0;
+    for (int v = 0; v < 4; ++v) warmPictures = visit(game);  // caches and pools at working size
+    const double warm = residentMb();
+    size_t pictures = 0;
+    for (int v = 0; v < 16; ++v) {
+        pictures = visit(game);
+        ASSERT_EQ(pictures, warmPictures) << "visit " << v << ": the game's pictures stayed behind";
+    }
+    EXPECT_LT(residentMb() - warm, 1.0) << "from " << warm << " MB";
+}
+
+// The dial pad (the one that grew before) and the game with the most pictures.
+INSTANTIATE_TEST_SUITE_P(Games, VisitMemoryTest, ::testing::Values(1, 22));
+
+}  // namespace
