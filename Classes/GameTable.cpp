@@ -18,6 +18,7 @@
 #include "Classes/OddOneOut.h"
 #include "Classes/Pop_It_Play.h"
 #include "Classes/Setting_panel.h"
+#include "Classes/Shape_View.h"
 #include "Classes/Tracing.h"
 #include "Classes/Vehicle_Run.h"
 
@@ -29,7 +30,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {3, "DrawingView", &DrawingView::createScene},
         {4, "BalloonView", &BalloonView::createScene},
         {5, "Color_Sort", &Color_Sort::createScene},
-        {6, "Shape_View", nullptr},
+        {6, "Shape_View", &Shape_View::createScene},
         {7, "Card_Memory", &Card_Memory::createScene},
         {8, "Color_Blast", &Color_Blast::createScene},
         {9, "Chatting", &Chatting::createScene},
