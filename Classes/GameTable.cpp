@@ -8,6 +8,7 @@
 #include "Classes/Color_Blast.h"
 #include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
+#include "Classes/FindShape.h"
 #include "Classes/Fire_Crackers.h"
 #include "Classes/Fruit_Cut.h"
 #include "Classes/Hit_Insect.h"
@@ -40,7 +41,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {13, "OddOneOut", &OddOneOut::createScene},
         {14, "Fire_Crackers", &Fire_Crackers::createScene},
         {15, "Pop_It_Play", &Pop_It_Play::createScene},
-        {16, "FindShape", nullptr},
+        {16, "FindShape", &FindShape::createScene},
         {17, "Vehicle_Run", &Vehicle_Run::createScene},
         {18, "Hit_Insect", &Hit_Insect::createScene},
         {19, "Car_Run", nullptr},
