@@ -142,6 +142,9 @@ void Shape_View::buildShape(int i) {
     shape->setPressedActionEnabled(false);
     shape->setPosition(eng::Vec2(320, kShapeY));
     shape->setScale(0);
+    // Out of the draw list too while hidden: twenty hidden characters would cost ~180 draw
+    // calls a frame.
+    shape->setVisible(false);
     shape->setOpacity(255);
     shape->setTag(i);
     shape->addTouchEventListener(
@@ -215,6 +218,7 @@ void Shape_View::buttonPressed(eng::Ref* sender, eng::ui::Widget::TouchEventType
         Mouth[old]->stopAllActions();
         Shapes[old]->stopAllActions();
         Shapes[old]->setScale(0);
+        Shapes[old]->setVisible(false);
         // A wobble cut short would leave the shape leaning the next time it shows.
         Shapes[old]->setSkewX(0);
         Shapes[old]->setSkewY(0);
@@ -247,6 +251,7 @@ void Shape_View::buttonPressed(eng::Ref* sender, eng::ui::Widget::TouchEventType
     lockInput(kChooseLock);
 
     eng::ui::Button* shape = Shapes[i];
+    shape->setVisible(true);
     shape->setScale(1.2f);
     shape->runAction(eng::Spawn::create({eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)),
                                          eng::JumpBy::create(0.2f, eng::Vec2(0, 0), 30, 1)}));

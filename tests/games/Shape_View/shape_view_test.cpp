@@ -114,6 +114,7 @@ TEST_F(ShapeViewTest, ChoosingAShapeMarksItSpeaksItAndPopsItIn) {
         EXPECT_EQ(named("Shape_Btn_sel" + n + ".png").size(), 1u);
         EXPECT_EQ(name()->getString(), c.name);
         EXPECT_GT(shape(c.shape)->getScale(), 1.f);  // pops in from 1.2
+        EXPECT_TRUE(shape(c.shape)->isVisible());
         wait(0.25);
         EXPECT_FLOAT_EQ(shape(c.shape)->getScaleX(), 1.f);
         EXPECT_FLOAT_EQ(shape(c.shape)->getPosition().y, 783.f);  // the jump lands where it began
@@ -122,6 +123,7 @@ TEST_F(ShapeViewTest, ChoosingAShapeMarksItSpeaksItAndPopsItIn) {
         for (int other = 1; other <= Shape_View::kShapeCount; ++other)
             if (other != c.shape) {
                 EXPECT_EQ(shape(other)->getScale(), 0.f) << other;
+                EXPECT_FALSE(shape(other)->isVisible()) << other;
             }
     }
 }
