@@ -17,15 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 
-namespace {
-
-struct Face {
-    eng::Vec2 eye1, eye2, mouth;
-};
-
-// Eye and mouth points in each character's own picture (origin bottom-left); the pictures
-// are drawn around them.
-const Face kFaces[Shape_View::kShapeCount + 1] = {
+const Shape_View::Face Shape_View::kFaces[kShapeCount + 1] = {
     {},
     {{159.2f, 122.16f}, {56.8f, 122.16f}, {112.27f, 81.97f}},
     {{160.49f, 124.31f}, {58.95f, 124.31f}, {113.56f, 84.12f}},
@@ -49,6 +41,8 @@ const Face kFaces[Shape_View::kShapeCount + 1] = {
     {{88.67f, 146.66f}, {22.11f, 146.66f}, {63.92f, 105.62f}},
     {{226.26f, 99.81f}, {123.01f, 99.81f}, {172.5f, 61.33f}},
 };
+
+namespace {
 
 const float kColumnX[3] = {80, 275, 470};
 constexpr float kFirstRowY = 1160;

@@ -36,6 +36,12 @@ public:
     static constexpr float kChooseLock = 0.25f;
     static constexpr float kLipFrame = 0.16f;
     static const char* const kNames[kShapeCount + 1];
+    // Eye and mouth points in each character's own picture (origin bottom-left); the pictures
+    // are drawn around them.
+    struct Face {
+        eng::Vec2 eye1, eye2, mouth;
+    };
+    static const Face kFaces[kShapeCount + 1];
 
 private:
     void buildShape(int i);

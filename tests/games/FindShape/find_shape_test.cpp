@@ -8,6 +8,7 @@
 
 #include "Classes/FindShape.h"
 #include "support/GameSceneTest.h"
+#include "support/PictureAlpha.h"
 
 namespace {
 
@@ -62,6 +63,40 @@ protected:
         return at;
     }
 };
+
+// A right picture lands on its shadow (a triangle 12 units lower) and must hide it: wherever the
+// shadow is solid, every thing of its kind is solid too.
+TEST(FindShapePictures, EveryThingCoversTheShadowOfItsKind) {
+    for (int kind = 1; kind <= FindShape::kKinds; ++kind) {
+        PictureAlpha shadow;
+        ASSERT_TRUE(shadow.load("Shape_Idnt_shadow" + std::to_string(kind) + ".png"));
+        const float drop = kind == 3 ? FindShape::kTriangleDrop : 0.f;
+        for (int v = 1; v <= FindShape::kVariants; ++v) {
+            const std::string name = "Shape_Idnt_" + std::to_string(kind) + "_" + std::to_string(v) + ".png";
+            SCOPED_TRACE(name);
+            PictureAlpha thing;
+            ASSERT_TRUE(thing.load(name));
+            EXPECT_LE(thing.width(), 250);
+            EXPECT_LE(thing.height(), 250);
+            int solid = 0, uncovered = 0;
+            for (int y = 0; y < shadow.height(); y += 2)
+                for (int x = 0; x < shadow.width(); x += 2) {
+                    if (shadow.at(x + 0.5f, y + 0.5f) < 60) continue;
+                    ++solid;
+                    // The same design point in the thing's picture, both centred on their places.
+                    const float tx = x + 0.5f - shadow.width() / 2.f + thing.width() / 2.f;
+                    const float ty = y + 0.5f - shadow.height() / 2.f + drop + thing.height() / 2.f;
+                    if (thing.at(tx, ty) < 128) ++uncovered;
+                }
+            EXPECT_GT(solid, 1000);
+            EXPECT_LE(uncovered, solid / 100) << uncovered << " of " << solid << " shadow points show";
+        }
+    }
+    PictureAlpha board;
+    ASSERT_TRUE(board.load("Find_Shape_Screen.png"));
+    EXPECT_LE(board.width(), 800);  // the glow is cut from the 800 x 800 "Effect.png"
+    EXPECT_LE(board.height(), 800);
+}
 
 TEST_F(FindShapeTest, OneShadowFourDifferentPicturesExactlyOneOfItsKindOverManySeeds) {
     std::set<int> targetSlots, targetKinds;

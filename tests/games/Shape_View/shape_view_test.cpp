@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "support/GameSceneTest.h"
+#include "support/PictureAlpha.h"
 
 namespace {
 
@@ -73,6 +74,23 @@ protected:
     void tapShape() { tap(320, 783); }
     static std::string lipsOf(eng::Node* mouth) { return static_cast<eng::Sprite*>(mouth)->getFileName(); }
 };
+
+// The face points are fixed; each character is drawn around them, so both eyes and the mouth
+// sit on the body (the eye's centre and its left and right edges, the mouth's top and middle).
+TEST(ShapeViewPictures, EveryFaceSitsOnItsCharacter) {
+    const float eyeHalf = 18, mouthDepth = 20;
+    for (int i = 1; i <= Shape_View::kShapeCount; ++i) {
+        SCOPED_TRACE(Shape_View::kNames[i]);
+        PictureAlpha p;
+        ASSERT_TRUE(p.load("Shape_View" + std::to_string(i) + ".png"));
+        const Shape_View::Face& f = Shape_View::kFaces[i];
+        for (const eng::Vec2& eye : {f.eye1, f.eye2})
+            for (float dx : {-eyeHalf, 0.f, eyeHalf})
+                EXPECT_GT(p.at(eye.x + dx, eye.y), 200) << "eye at (" << eye.x + dx << ", " << eye.y << ")";
+        EXPECT_GT(p.at(f.mouth.x, f.mouth.y), 200) << "mouth top";
+        EXPECT_GT(p.at(f.mouth.x, f.mouth.y - mouthDepth), 200) << "mouth middle";
+    }
+}
 
 TEST_F(ShapeViewTest, EntrySlidesTheListInRunsDownAndBackUp) {
     EXPECT_EQ(node("Phone_SCREEN.png").opacity, 255);
