@@ -8,6 +8,7 @@
 #include "Classes/Color_Blast.h"
 #include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
+#include "Classes/FindShape.h"
 #include "Classes/Fire_Crackers.h"
 #include "Classes/Fruit_Cut.h"
 #include "Classes/Hit_Insect.h"
@@ -18,6 +19,7 @@
 #include "Classes/OddOneOut.h"
 #include "Classes/Pop_It_Play.h"
 #include "Classes/Setting_panel.h"
+#include "Classes/Shape_View.h"
 #include "Classes/Tracing.h"
 #include "Classes/Vehicle_Run.h"
 
@@ -29,7 +31,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {3, "DrawingView", &DrawingView::createScene},
         {4, "BalloonView", &BalloonView::createScene},
         {5, "Color_Sort", &Color_Sort::createScene},
-        {6, "Shape_View", nullptr},
+        {6, "Shape_View", &Shape_View::createScene},
         {7, "Card_Memory", &Card_Memory::createScene},
         {8, "Color_Blast", &Color_Blast::createScene},
         {9, "Chatting", &Chatting::createScene},
@@ -39,7 +41,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {13, "OddOneOut", &OddOneOut::createScene},
         {14, "Fire_Crackers", &Fire_Crackers::createScene},
         {15, "Pop_It_Play", &Pop_It_Play::createScene},
-        {16, "FindShape", nullptr},
+        {16, "FindShape", &FindShape::createScene},
         {17, "Vehicle_Run", &Vehicle_Run::createScene},
         {18, "Hit_Insect", &Hit_Insect::createScene},
         {19, "Car_Run", nullptr},
