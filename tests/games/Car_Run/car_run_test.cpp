@@ -187,7 +187,11 @@ TEST_F(CarRun, ATapChangesLanesInAThirdOfASecondAndTheProxyFollows) {
     tap(320, 600);
     wait(0.1);
     tap(320, 600);
-    wait(Car_Run::kLaneChange + 0.02);
+    for (int i = 0; i < 20; ++i) {  // the proxy is where the car is, turned as it is, all along
+        ASSERT_EQ(v->proxy()->getPosition(), v->mainCar()->getPosition()) << i;
+        ASSERT_EQ(v->proxy()->getRotation(), v->mainCar()->getRotation()) << i;
+        harness->frames(1);
+    }
     EXPECT_TRUE(v->leftLane() == false);
     EXPECT_EQ(v->mainCar()->getPosition(), Car_Run::kRightLane);
     EXPECT_EQ(v->proxy()->getPosition(), Car_Run::kRightLane);
@@ -445,15 +449,18 @@ TEST_F(CarRun, TheBackButtonDuringACrashResumesIntoTheSwerve) {
     place(spawn(Kind::Car), {Car_Run::kLeftCarLane, Car_Run::kLeftLane.y + 40});
     harness->frames(1);
     ASSERT_TRUE(v->isCrashed());
+    const double crashAt = now();
     tap(82.77f, 1032.21f);
     run("dialog no");
-    wait(3);
+    waitUntil(crashAt + 2.1);
     EXPECT_TRUE(find("Car_Horn.mp3", opened).empty());  // the freeze's recovery was cancelled
+    ASSERT_NE(v->mainCar()->getColor(), eng::Color3B::WHITE);  // the last blink is going grey
     tap(320, 600);
     EXPECT_EQ(find("Car_Horn.mp3", opened).size(), 1u);
     wait(Car_Run::kRestartDelay + 0.05);
     EXPECT_FALSE(v->isCrashed());
     EXPECT_EQ(v->mainCar()->getPosition(), Car_Run::kRightLane);
+    EXPECT_EQ(v->mainCar()->getColor(), eng::Color3B::WHITE);  // the cut blink leaves no grey
 }
 
 TEST_F(CarRun, YesInTheBackDialogAndTheBackKeyLeaveForTheLoadingScreen) {
