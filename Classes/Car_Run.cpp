@@ -46,6 +46,7 @@ eng::Scene* Car_Run::createScene() { return eng::createLayerScene<Car_Run>(); }
 
 Car_Run::~Car_Run() {
     if (Collision_Target) Collision_Target->release();
+    if (Coin_Spin) Coin_Spin->release();
 }
 
 bool Car_Run::init() {
@@ -148,10 +149,14 @@ void Car_Run::generateStar() {
     const float x = GameRandom::between(185, 450);
     coin->setPosition(x, 1100.f + float(GameRandom::mod(251)));
     coin->setTag(nextTag(StarEndTag, kCoinTag, kCoinTagEnd));
-    eng::Animation* spin = eng::Animation::create();
-    for (int i = 1; i <= 8; ++i) spin->addSpriteFrameWithFile(Pictures::numbered("Car_Run_Coin%d.png", i));
-    spin->setDelayPerUnit(kCoinFrame);
-    coin->runAction(eng::Repeat::create(eng::Animate::create(spin), eng::kRepeatForever));
+    if (!Coin_Spin) {
+        // One set of frames for every coin.
+        Coin_Spin = eng::Animation::create();
+        for (int i = 1; i <= 8; ++i) Coin_Spin->addSpriteFrameWithFile(Pictures::numbered("Car_Run_Coin%d.png", i));
+        Coin_Spin->setDelayPerUnit(kCoinFrame);
+        Coin_Spin->retain();
+    }
+    coin->runAction(eng::Repeat::create(eng::Animate::create(Coin_Spin), eng::kRepeatForever));
     addChild(coin, kObjectZ);
     Coins.push_back(coin);
 }

@@ -14,6 +14,7 @@
 #include "Classes/GameFrame.h"
 
 namespace eng {
+class Animation;
 class RenderTexture;
 class Sprite;
 }  // namespace eng
@@ -119,6 +120,7 @@ private:
     std::vector<eng::Sprite*> Coins;
     std::vector<eng::Sprite*> Cars;  // cars, crossings and trains
     std::vector<eng::Sprite*> Hurdles;
+    eng::Animation* Coin_Spin = nullptr;
 
     // One small off-screen target for every pixel test (the overlap is drawn at its origin),
     // and the overlap's pixels read back into a buffer that only grows to the largest seen.
