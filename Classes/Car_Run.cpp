@@ -45,6 +45,8 @@ const eng::BlendFunc kCoverageBlend{GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
 eng::Scene* Car_Run::createScene() { return eng::createLayerScene<Car_Run>(); }
 
 Car_Run::~Car_Run() {
+    // However the scene is left, its engine must not hum on under the next one.
+    eng::AudioEngine::stopEffect(Engine_Sound);
     if (Collision_Target) Collision_Target->release();
     if (Coin_Spin) Coin_Spin->release();
 }

@@ -109,6 +109,14 @@ TEST_F(CarRun, OpensWithTheEngineTheRoadTheCarAndItsHiddenProxy) {
     EXPECT_TRUE(v->coins().empty());
 }
 
+TEST_F(CarRun, LeavingTheSceneAnyWayStopsTheEngine) {
+    open();
+    const int engineId = idOf(find("effect play \"Car.mp3\"")[0]);
+    run("scene LevelScreen");
+    harness->frames(2);
+    EXPECT_EQ(find("effect stop id=" + std::to_string(engineId), opened).size(), 1u);
+}
+
 TEST_F(CarRun, TheRoadAndEverythingOnItFallByTheSpeedEachFrame) {
     open(4);
     quiet();
