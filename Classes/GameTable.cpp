@@ -3,6 +3,7 @@
 #include "Classes/Animal_Jump.h"
 #include "Classes/BalloonView.h"
 #include "Classes/Calling_Screen.h"
+#include "Classes/Car_Run.h"
 #include "Classes/Card_Memory.h"
 #include "Classes/Chatting.h"
 #include "Classes/Color_Blast.h"
@@ -44,7 +45,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {16, "FindShape", &FindShape::createScene},
         {17, "Vehicle_Run", &Vehicle_Run::createScene},
         {18, "Hit_Insect", &Hit_Insect::createScene},
-        {19, "Car_Run", nullptr},
+        {19, "Car_Run", &Car_Run::createScene},
         {20, "Maths_View", nullptr},
         {21, "Comper_View", nullptr},
         {22, "Animal_Jump", &Animal_Jump::createScene},

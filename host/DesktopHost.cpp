@@ -23,6 +23,7 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/input/Touch.h"
 #include "engine/core/Trace.h"
+#include "host/FramePacer.h"
 #include "host/GameHooks.h"
 #include "host/HostDialog.h"
 
@@ -296,7 +297,13 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
 
     EventTranslator events(view, app, dialog, quit, fullscreen, audio);
     Uint64 last = SDL_GetPerformanceCounter();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    FramePacer pacer;
     while (!quit) {
+        // Vsync alone would give a 120 Hz display 120 frames a second.
+        const double wait = pacer.nextFrame(double(SDL_GetPerformanceCounter()) / frequency,
+                                            double(eng::Director::getInstance()->getAnimationInterval()));
+        if (wait > 0) SDL_Delay(Uint32(wait * 1000));
         SDL_Event e;
         while (SDL_PollEvent(&e)) events.handle(e);
         events.tick();
