@@ -42,17 +42,33 @@ bool Texture2D::initWithImage(Image& image) {
         return false;
     }
     _opaque = opaque;
-    computeCoverage(image);
+    computeCoverage(image, 0, 0, w, h);
     return true;
 }
 
-void Texture2D::computeCoverage(const Image& image) {
+bool Texture2D::initAsFrame(Texture2D* page, const Image& pageImage, int x, int y, int width, int height) {
+    if (!page || page->isAtlasFrame() || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x + width > pageImage.width() || y + height > pageImage.height())
+        return false;
+    _page = page;
+    _frameX = x;
+    _frameY = y;
+    _width = width;
+    _height = height;
+    // Never drawn unblended: frames of one page then share one blend function and batch.
+    // Blending an opaque texel gives the same pixel.
+    _opaque = false;
+    computeCoverage(pageImage, x, y, width, height);
+    return true;
+}
+
+void Texture2D::computeCoverage(const Image& image, int left, int top, int w, int h) {
     _coverage.clear();
-    const int w = image.width(), h = image.height();
     if (w < 4 * kCoverageCell && h < 4 * kCoverageCell) return;  // small pictures: not worth it
     const int cols = (w + kCoverageCell - 1) / kCoverageCell, rows = (h + kCoverageCell - 1) / kCoverageCell;
     std::vector<uint8_t> cells(size_t(cols) * size_t(rows), 0);
     const auto& px = image.pixels();
+    const size_t stride = size_t(image.width());
     // A cell counts when any texel in it or one texel around it (which linear filtering
     // reaches) is visible. The scan of a cell stops at its first visible texel, so opaque
     // pictures cost one look per cell.
@@ -62,7 +78,7 @@ void Texture2D::computeCoverage(const Image& image) {
             const int x0 = std::max(0, c * kCoverageCell - 1), x1 = std::min(w, (c + 1) * kCoverageCell + 1);
             bool covered = false;
             for (int y = y0; y < y1 && !covered; ++y) {
-                const unsigned char* row = &px[(size_t(y) * size_t(w) + size_t(x0)) * 4 + 3];
+                const unsigned char* row = &px[(size_t(top + y) * stride + size_t(left + x0)) * 4 + 3];
                 for (int x = x0; x < x1; ++x, row += 4)
                     if (*row) {
                         covered = true;

@@ -99,8 +99,9 @@ void Sprite::setFlippedY(bool f) { _flipY = f; }
 void Sprite::draw(Renderer& renderer, const Affine& t) {
     if (!_texture || _displayedOpacity == 0 || _contentSize.width <= 0 || _contentSize.height <= 0) return;
     float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
-    float u0 = _rect.getMinX() / tw, u1 = _rect.getMaxX() / tw;
-    float vTop = _rect.getMinY() / th, vBottom = _rect.getMaxY() / th;
+    // Through the texture, which knows where an atlas frame sits in its page.
+    float u0 = _texture->texU(_rect.getMinX()), u1 = _texture->texU(_rect.getMaxX());
+    float vTop = _texture->texV(_rect.getMinY()), vBottom = _texture->texV(_rect.getMaxY());
     if (_texture->isFlippedVertically()) {
         vTop = 1.f - vTop;
         vBottom = 1.f - vBottom;
@@ -141,10 +142,12 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
                 int end = col;
                 while (end + 1 < _texture->coverageCols() && _texture->isCellCovered(end + 1, row)) ++end;
                 float tx0 = float(col * cell), tx1 = std::min(tw, float((end + 1) * cell));
-                corner(q.bl, tx0 * sx, h - ty1 * sy, tx0 / tw, ty1 / th);
-                corner(q.br, tx1 * sx, h - ty1 * sy, tx1 / tw, ty1 / th);
-                corner(q.tl, tx0 * sx, h - ty0 * sy, tx0 / tw, ty0 / th);
-                corner(q.tr, tx1 * sx, h - ty0 * sy, tx1 / tw, ty0 / th);
+                const float ua = _texture->texU(tx0), ub = _texture->texU(tx1);
+                const float va = _texture->texV(ty0), vb = _texture->texV(ty1);
+                corner(q.bl, tx0 * sx, h - ty1 * sy, ua, vb);
+                corner(q.br, tx1 * sx, h - ty1 * sy, ub, vb);
+                corner(q.tl, tx0 * sx, h - ty0 * sy, ua, va);
+                corner(q.tr, tx1 * sx, h - ty0 * sy, ub, va);
                 renderer.addQuad(_texture->getName(), blend, q);
                 col = end + 1;
             }
