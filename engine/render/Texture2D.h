@@ -55,15 +55,23 @@ public:
     // at cell edges is kept). Only large pictures with empty cells have one; sprites draw only
     // the covered cells, which saves the fill of big transparent areas such as a phone casing's
     // window.
-    static constexpr int kCoverageCell = 64;
+    static constexpr int kCoverageCell = 16;
     bool hasCoverage() const { return !_coverage.empty(); }
     int coverageCols() const { return _coverageCols; }
     int coverageRows() const { return _coverageRows; }
     // Cell (col, row), rows counted from the top of the picture.
     bool isCellCovered(int col, int row) const { return _coverage[size_t(row) * size_t(_coverageCols) + size_t(col)] != 0; }
 
+    // The largest rectangle (pixels from the top-left corner) whose drawn pixels are wholly
+    // opaque, even with filtering: one texel inside the opaque texels. Empty for small or
+    // transparent pictures. What a sprite of it covers at full opacity need not be drawn under it.
+    const Rect& opaqueCore() const { return _opaqueCore; }
+    static constexpr int kMinCoreSide = 128;
+
 private:
     void computeCoverage(const Image& image, int x0, int y0, int w, int h);
+    void computeOpaqueCore(const Image& image, int x0, int y0, int w, int h, bool allOpaque);
+    Rect _opaqueCore;
     RefPtr<Texture2D> _page;
     int _frameX = 0, _frameY = 0;
     std::vector<uint8_t> _coverage;
