@@ -181,7 +181,7 @@ void Renderer::addCoverableQuad(unsigned texture, BlendFunc blend, const Quad& q
     const bool axisAligned = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x && q.br.x == q.tr.x &&
                              q.bl.x < q.br.x && q.bl.y < q.tl.y;
     const float area = (q.br.x - q.bl.x) * (q.tl.y - q.bl.y);
-    if (!axisAligned || _queuedTargets > 0 || !_queuedClip.empty() || _maskQueued ||
+    if (!axisAligned || _queuedTargets > 0 || _maskQueued ||
         area < kCoverableShare * _projW * _projH) {
         addQuad(texture, blend, q);
         return;
@@ -207,8 +207,17 @@ void Renderer::addCoverableQuad(unsigned texture, BlendFunc blend, const Quad& q
     _coverable.push_back(c);
 }
 
-void Renderer::addOccluder(const Rect& o) {
-    if (_queuedTargets > 0 || !_queuedClip.empty() || _maskQueued || o.size.width <= 0 || o.size.height <= 0) return;
+void Renderer::addOccluder(const Rect& painted) {
+    // Under a clip, only what the clip lets through is painted; the clip is rounded to whole
+    // pixels, so a pixel less of it is sure to be.
+    Rect o = painted;
+    if (!_queuedClip.empty()) {
+        const Rect& c = _queuedClip.back();
+        const float px = std::max(_projW / float(std::max(1, _viewport[2])), _projH / float(std::max(1, _viewport[3])));
+        if (c.size.width <= 2 * px || c.size.height <= 2 * px) return;
+        o = painted.intersection(Rect(c.getMinX() + px, c.getMinY() + px, c.size.width - 2 * px, c.size.height - 2 * px));
+    }
+    if (_queuedTargets > 0 || _maskQueued || o.size.width <= 0 || o.size.height <= 0) return;
     const float ox0 = o.getMinX(), oy0 = o.getMinY(), ox1 = o.getMaxX(), oy1 = o.getMaxY();
     for (Coverable& c : _coverable) {
         Rect next[kMaxPieces];
@@ -286,14 +295,12 @@ void Renderer::addCustom(void (*fn)(void*), void* ctx) {
 }
 
 void Renderer::pushScissor(const Rect& worldRect) {
-    _coverable.clear();
     Command& c = newCommand(Kind::ScissorPush);
     c.rect = worldRect;
     _queuedClip.push_back(_queuedClip.empty() ? worldRect : _queuedClip.back().intersection(worldRect));
 }
 
 void Renderer::popScissor() {
-    _coverable.clear();
     newCommand(Kind::ScissorPop);
     if (!_queuedClip.empty()) _queuedClip.pop_back();
 }

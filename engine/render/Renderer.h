@@ -39,7 +39,8 @@ public:
     // Hidden-surface removal for large pictures such as backgrounds: a large axis-aligned quad
     // queued with addCoverableQuad loses the parts that opaque rectangles queued after it with
     // addOccluder cover (those pixels would be overwritten anyway), so they are never filled.
-    // Only straight to the screen, and never across a clip, colour mask or custom command.
+    // Only straight to the screen, never across a colour mask or custom command; under a clip,
+    // an occluder hides only what the clip lets it paint.
     void addCoverableQuad(unsigned texture, BlendFunc blend, const Quad& quad);
     // A world rectangle that what is queued next paints with fully opaque pixels.
     void addOccluder(const Rect& worldRect);
@@ -136,7 +137,7 @@ private:
 
     // A queued coverable quad: its vertices and indices hold room for kMaxPieces rectangles,
     // the parts of it still to be drawn (unused room is degenerate triangles).
-    static constexpr int kMaxPieces = 4;
+    static constexpr int kMaxPieces = 24;
     struct Coverable {
         uint32_t vertex, index, base;  // first vertex and index in the queue; its batch's first vertex
         Vertex corner;                 // bottom-left, the colour and the texture mapping below

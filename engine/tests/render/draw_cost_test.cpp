@@ -397,39 +397,50 @@ TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
     badge->release();
 }
 
-TEST_F(DrawCostTest, CoveredPicturesAreDrawnWholeAcrossAClipOrACustomCommand) {
+TEST_F(DrawCostTest, ACustomCommandKeepsWhatIsUnderItAndAClipLimitsWhatIsHidden) {
     Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
     Texture2D* panel = picture(200, 200, [](int x, int) { return Color4B(uint8_t(x), 10, 10, 255); });
     Renderer& r = Renderer::instance();
-    auto queueBackground = [&](Node* root) {
+    const Rect clip(0, 0, 320, 1136);  // the left half of the panel
+    struct Case {
+        const char* what;
+        int between;  // 0 nothing, 1 a custom command, 2 a clip around the panel
+        double hidden;
+    };
+    // Clipped, a pixel is kept on the clip's side: its edge is rounded to whole pixels.
+    const Case cases[] = {{"nothing", 0, 200.0 * 200}, {"custom command", 1, 0}, {"clip", 2, 99.0 * 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* root = Node::create();
+        root->retain();
         Sprite* back = Sprite::createWithTexture(bg);
         back->setScale(10, 10.15f);
         back->setPosition(320, 568);
         root->addChild(back);
-    };
-    auto queuePanel = [&](Node* root) {
-        Sprite* s = Sprite::createWithTexture(panel);
-        s->setPosition(320, 568);
-        root->addChild(s);
-    };
-    const double full = 640 * 1136 + 200 * 200;
-    for (int between = 0; between < 2; ++between) {
-        SCOPED_TRACE(between == 0 ? "custom command" : "clip");
-        Node* root = Node::create();
-        root->retain();
-        queueBackground(root);
-        drawToScreen(root);  // nothing covers it yet
+        Sprite* top = Sprite::createWithTexture(panel);
+        top->setPosition(320, 568);
         r.setViewport(0, 0, 640, 1136);
         r.setProjectionOrtho(640, 1136);
+        r.clear(Color4F(0, 0, 0, 1));
         r.resetStats();
         root->visitAlone(r);
-        if (between == 0) r.addCustom([](void*) {}, nullptr);
-        else r.pushScissor(Rect(0, 0, 640, 1136));
-        queuePanel(root);
-        root->getChildren().back()->visitAlone(r);
-        if (between == 1) r.popScissor();
-        EXPECT_NEAR(r.drawnArea(), full, 1.0);
+        if (c.between == 1) r.addCustom([](void*) {}, nullptr);
+        if (c.between == 2) r.pushScissor(clip);
+        top->visitAlone(r);
+        if (c.between == 2) r.popScissor();
+        EXPECT_NEAR(r.drawnArea(), 640.0 * 1136 + 200 * 200 - c.hidden, 1.0);
         r.flush();
+        if (c.between == 2) {
+            // Left of the clip the panel shows; right of it the background, drawn after all.
+            std::vector<unsigned char> px(4);
+            glReadPixels(300, 568, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            EXPECT_NEAR(px[0], 80, 2);  // panel column 80 of 200
+            EXPECT_EQ(px[1], 10);
+            glReadPixels(319, 568, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            EXPECT_NEAR(px[0], 99, 2);
+            glReadPixels(321, 568, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            EXPECT_EQ(px[2], 90);  // the background's blue
+        }
         root->release();
     }
     bg->release();
