@@ -103,6 +103,10 @@ void MotionStreak::draw(Renderer& renderer, const Affine& transform) {
     const Affine toWorld = transform * getNodeToParentTransform().inverse();
     const float opacity = _displayedOpacity / 255.f;
     const bool flipV = _texture->isFlippedVertically();
+    // The whole picture, wherever it sits (an atlas frame is a part of its page).
+    const Size ps = _texture->getContentSize();
+    const float u0 = _texture->texU(0), u1 = _texture->texU(ps.width);
+    const float vA = _texture->texV(0), vB = _texture->texV(ps.height);
     for (size_t i = 0; i < _count; ++i) {
         Vec2 prev = getPoint(i == 0 ? 0 : i - 1);
         Vec2 next = getPoint(i + 1 < _count ? i + 1 : i);
@@ -114,9 +118,10 @@ void MotionStreak::draw(Renderer& renderer, const Affine& transform) {
                 b = uint8_t(_displayedColor.b * a + 0.5f), al = uint8_t(255.f * a + 0.5f);
         float v = float(i) / float(_count - 1);
         if (flipV) v = 1.f - v;
+        v = vA + v * (vB - vA);
         Vec2 left = toWorld.apply(p + side), right = toWorld.apply(p - side);
-        _vertices[i * 2] = Vertex{left.x, left.y, r, g, b, al, 0.f, v};
-        _vertices[i * 2 + 1] = Vertex{right.x, right.y, r, g, b, al, 1.f, v};
+        _vertices[i * 2] = Vertex{left.x, left.y, r, g, b, al, u0, v};
+        _vertices[i * 2 + 1] = Vertex{right.x, right.y, r, g, b, al, u1, v};
     }
     renderer.addTriangles(_texture->getName(), BlendFunc::ALPHA_PREMULTIPLIED, _vertices.data(), _count * 2,
                           _indices.data(), (_count - 1) * 6);

@@ -365,7 +365,10 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& transform) {
 
     const unsigned tex = _texture->getName();
     const bool flip = _texture->isFlippedVertically();
-    const float vTop = flip ? 1.f : 0.f, vBottom = flip ? 0.f : 1.f;
+    // The whole picture, wherever it sits (an atlas frame is a part of its page).
+    const float pw = _texture->getContentSize().width, ph = _texture->getContentSize().height;
+    const float u0 = _texture->texU(0), u1 = _texture->texU(pw);
+    const float vTop = flip ? 1.f : _texture->texV(0), vBottom = flip ? 0.f : _texture->texV(ph);
     const float opacity = _displayedOpacity / 255.f;
     const Vec2 anchor = getAnchorPointInPoints();
     Affine toNode;
@@ -391,13 +394,13 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& transform) {
                       al = toByte(a);
         Quad q;
         Vec2 v = corner(-1, -1);
-        q.bl = {v.x, v.y, r, g, b, al, 0.f, vBottom};
+        q.bl = {v.x, v.y, r, g, b, al, u0, vBottom};
         v = corner(1, -1);
-        q.br = {v.x, v.y, r, g, b, al, 1.f, vBottom};
+        q.br = {v.x, v.y, r, g, b, al, u1, vBottom};
         v = corner(-1, 1);
-        q.tl = {v.x, v.y, r, g, b, al, 0.f, vTop};
+        q.tl = {v.x, v.y, r, g, b, al, u0, vTop};
         v = corner(1, 1);
-        q.tr = {v.x, v.y, r, g, b, al, 1.f, vTop};
+        q.tr = {v.x, v.y, r, g, b, al, u1, vTop};
         renderer.addQuad(tex, _config.blend, q);
     }
 }

@@ -90,6 +90,7 @@ Renderer::Renderer() {
     _commands.reserve(1024);
     _scissorStack.reserve(8);
     _queuedClip.reserve(8);
+    _coverable.reserve(16);
 }
 
 unsigned Renderer::link(const char* vertexSource, const char* fragmentSource) {
@@ -233,7 +234,123 @@ void Renderer::addQuad(unsigned texture, BlendFunc blend, const Quad& q) {
     addTriangles(texture, blend, v, 4, idx, 6);
 }
 
+double Renderer::insideArea(const Rect& r) const {
+    return double(std::max(0.f, std::min(r.getMaxX(), _projW) - std::max(r.getMinX(), 0.f))) *
+           double(std::max(0.f, std::min(r.getMaxY(), _projH) - std::max(r.getMinY(), 0.f)));
+}
+
+void Renderer::addCoverableQuad(unsigned texture, BlendFunc blend, const Quad& q) {
+    const bool axisAligned = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x && q.br.x == q.tr.x &&
+                             q.bl.x < q.br.x && q.bl.y < q.tl.y;
+    const float area = (q.br.x - q.bl.x) * (q.tl.y - q.bl.y);
+    if (!axisAligned || _queuedTargets > 0 || _maskQueued ||
+        area < kCoverableShare * _projW * _projH) {
+        addQuad(texture, blend, q);
+        return;
+    }
+    // Room for the pieces: degenerate until an occluder splits the quad.
+    constexpr int kVerts = 4 * kMaxPieces, kIdx = 6 * kMaxPieces;
+    Vertex v[kVerts];
+    uint16_t idx[kIdx] = {0, 1, 2, 2, 1, 3};
+    v[0] = q.bl; v[1] = q.br; v[2] = q.tl; v[3] = q.tr;
+    for (int i = 4; i < kVerts; ++i) v[i] = q.bl;
+    for (int i = 6; i < kIdx; ++i) idx[i] = 0;
+    Coverable c;
+    c.vertex = uint32_t(_vertices.size());
+    c.index = uint32_t(_indices.size());
+    addTriangles(texture, blend, v, kVerts, idx, kIdx);
+    if (_vertices.size() != c.vertex + kVerts) return;  // not queued
+    c.base = _commands.back().firstIndex;
+    c.corner = q.bl;
+    c.x0 = q.bl.x; c.y0 = q.bl.y; c.x1 = q.tr.x; c.y1 = q.tr.y;
+    c.u0 = q.bl.u; c.v0 = q.bl.v; c.u1 = q.tr.u; c.v1 = q.tr.v;
+    c.pieces[0] = Rect(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
+    c.pieceCount = 1;
+    _coverable.push_back(c);
+}
+
+void Renderer::addOccluder(const Rect& painted) {
+    // Under a clip, only what the clip lets through is painted; the clip is rounded to whole
+    // pixels, so a pixel less of it is sure to be.
+    Rect o = painted;
+    if (!_queuedClip.empty()) {
+        const Rect& c = _queuedClip.back();
+        const float px = std::max(_projW / float(std::max(1, _viewport[2])), _projH / float(std::max(1, _viewport[3])));
+        if (c.size.width <= 2 * px || c.size.height <= 2 * px) return;
+        o = painted.intersection(Rect(c.getMinX() + px, c.getMinY() + px, c.size.width - 2 * px, c.size.height - 2 * px));
+    }
+    if (_queuedTargets > 0 || _maskQueued || o.size.width <= 0 || o.size.height <= 0) return;
+    const float ox0 = o.getMinX(), oy0 = o.getMinY(), ox1 = o.getMaxX(), oy1 = o.getMaxY();
+    for (Coverable& c : _coverable) {
+        Rect next[kMaxPieces];
+        int n = 0;
+        bool changed = false, fits = true;
+        for (int i = 0; i < c.pieceCount && fits; ++i) {
+            const Rect& p = c.pieces[i];
+            const float px0 = p.getMinX(), py0 = p.getMinY(), px1 = p.getMaxX(), py1 = p.getMaxY();
+            if (ox1 <= px0 || ox0 >= px1 || oy1 <= py0 || oy0 >= py1) {
+                if (n == kMaxPieces) fits = false;
+                else next[n++] = p;
+                continue;
+            }
+            changed = true;
+            // What is left of the piece: the bands below and above the occluder, then the parts
+            // left and right of it between them.
+            const float iy0 = std::max(py0, oy0), iy1 = std::min(py1, oy1);
+            const Rect parts[4] = {Rect(px0, py0, px1 - px0, iy0 - py0), Rect(px0, iy1, px1 - px0, py1 - iy1),
+                                   Rect(px0, iy0, std::max(0.f, ox0 - px0), iy1 - iy0),
+                                   Rect(std::min(px1, ox1), iy0, std::max(0.f, px1 - ox1), iy1 - iy0)};
+            for (const Rect& r : parts) {
+                if (r.size.width <= 0 || r.size.height <= 0) continue;
+                if (n == kMaxPieces) {
+                    fits = false;
+                    break;
+                }
+                next[n++] = r;
+            }
+        }
+        if (!changed || !fits) continue;  // too many pieces: drawn whole, which is never wrong
+        double before = 0, after = 0;
+        for (int i = 0; i < c.pieceCount; ++i) before += insideArea(c.pieces[i]);
+        for (int i = 0; i < n; ++i) after += insideArea(next[i]);
+        _drawnArea -= before - after;
+        for (int i = 0; i < n; ++i) c.pieces[i] = next[i];
+        c.pieceCount = n;
+        writePieces(c);
+    }
+}
+
+void Renderer::writePieces(const Coverable& c) {
+    // Texture coordinates follow the position linearly, as they did over the whole quad.
+    auto at = [&](float x, float y) {
+        Vertex v = c.corner;
+        v.x = x;
+        v.y = y;
+        v.u = c.u0 + (x - c.x0) / (c.x1 - c.x0) * (c.u1 - c.u0);
+        v.v = c.v0 + (y - c.y0) / (c.y1 - c.y0) * (c.v1 - c.v0);
+        return v;
+    };
+    const uint32_t rel = c.vertex - c.base;
+    for (int i = 0; i < kMaxPieces; ++i) {
+        Vertex* v = &_vertices[c.vertex + uint32_t(i) * 4];
+        uint16_t* idx = &_indices[c.index + uint32_t(i) * 6];
+        if (i < c.pieceCount) {
+            const Rect& p = c.pieces[i];
+            v[0] = at(p.getMinX(), p.getMinY());
+            v[1] = at(p.getMaxX(), p.getMinY());
+            v[2] = at(p.getMinX(), p.getMaxY());
+            v[3] = at(p.getMaxX(), p.getMaxY());
+            const uint16_t b = uint16_t(rel + uint32_t(i) * 4);
+            const uint16_t quad[6] = {b, uint16_t(b + 1), uint16_t(b + 2), uint16_t(b + 2), uint16_t(b + 1), uint16_t(b + 3)};
+            std::copy(quad, quad + 6, idx);
+        } else {
+            std::fill(idx, idx + 6, uint16_t(rel));
+        }
+    }
+}
+
 void Renderer::addCustom(void (*fn)(void*), void* ctx) {
+    _coverable.clear();  // its effect is unknown: nothing queued before it may be left out
     Command& c = newCommand(Kind::Custom);
     c.fn = fn;
     c.ctx = ctx;
@@ -251,6 +368,8 @@ void Renderer::popScissor() {
 }
 
 void Renderer::addColorMask(bool r, bool g, bool b, bool a) {
+    _coverable.clear();
+    _maskQueued = !(r && g && b && a);
     Command& c = newCommand(Kind::ColorMask);
     c.mask = uint8_t((r ? 1 : 0) | (g ? 2 : 0) | (b ? 4 : 0) | (a ? 8 : 0));
 }
@@ -374,6 +493,8 @@ void Renderer::rememberFrame(const Color4F& clear) {
 }
 
 void Renderer::discardQueue() {
+    _coverable.clear();
+    _maskQueued = false;
     _commands.clear();
     _vertices.clear();
     _indices.clear();
@@ -423,6 +544,8 @@ void Renderer::flush() {
             forgetGLState();
         }
     }
+    _coverable.clear();
+    _maskQueued = false;
     _commands.clear();
     _vertices.clear();
     _indices.clear();

@@ -36,6 +36,16 @@ public:
     bool isReady() const { return _program != 0; }
 
     void addQuad(unsigned texture, BlendFunc blend, const Quad& quad);
+    // Hidden-surface removal for large pictures such as backgrounds: a large axis-aligned quad
+    // queued with addCoverableQuad loses the parts that opaque rectangles queued after it with
+    // addOccluder cover (those pixels would be overwritten anyway), so they are never filled.
+    // Only straight to the screen, never across a colour mask or custom command; under a clip,
+    // an occluder hides only what the clip lets it paint.
+    void addCoverableQuad(unsigned texture, BlendFunc blend, const Quad& quad);
+    // A world rectangle that what is queued next paints with fully opaque pixels.
+    void addOccluder(const Rect& worldRect);
+    // Quads at least this share of the target are worth splitting around what covers them.
+    static constexpr float kCoverableShare = 1.f / 16.f;
     // Indexed triangles (indices relative to the first of the given vertices).
     void addTriangles(unsigned texture, BlendFunc blend, const Vertex* verts, size_t vertexCount,
                       const uint16_t* indices, size_t indexCount);
@@ -52,9 +62,11 @@ public:
     // endTarget gives the bounds (world units at queueing time) of what was queued since the
     // outermost begin; false when nothing was.
     void beginTarget() {
+        _coverable.clear();
         if (_queuedTargets++ == 0) _targetBoundsEmpty = true;
     }
     bool endTarget(Rect& bounds) {
+        _coverable.clear();
         if (_queuedTargets > 0) --_queuedTargets;
         bounds = _targetBounds;
         return !_targetBoundsEmpty;
@@ -124,6 +136,21 @@ private:
     void applyScissor();
     void countArea(const Vertex* verts, const uint16_t* indices, size_t indexCount);
     void growTargetBounds(const Vertex* verts, size_t vertexCount);
+    double insideArea(const Rect& r) const;
+
+    // A queued coverable quad: its vertices and indices hold room for kMaxPieces rectangles,
+    // the parts of it still to be drawn (unused room is degenerate triangles).
+    static constexpr int kMaxPieces = 24;
+    struct Coverable {
+        uint32_t vertex, index, base;  // first vertex and index in the queue; its batch's first vertex
+        Vertex corner;                 // bottom-left, the colour and the texture mapping below
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+        Rect pieces[kMaxPieces];
+        int pieceCount;
+    };
+    void writePieces(const Coverable& c);
+    std::vector<Coverable> _coverable;
+    bool _maskQueued = false;  // a colour mask other than all channels is queued: no occlusion
 
     unsigned _program = 0, _vbo = 0, _ibo = 0;
     int _locProjection = -1, _locTexture = -1;

@@ -50,11 +50,14 @@ bool Texture2D::initWithImage(Image& image) {
         return false;
     }
     _opaque = opaque;
-    computeCoverage(image);
+    computeCoverage(image, 0, 0, w, h);
+    computeOpaqueCore(image, 0, 0, w, h, opaque);
+    // Turned sprites cannot use the cells; they draw this outline instead.
     _outline.clear();
-    if (rows && !opaque && !uniform && _coverage.empty()) _outline = outlineOf(image);
+    if (rows && !opaque && !uniform) _outline = outlineOf(image);
     return true;
 }
+
 
 namespace {
 double cross(const Vec2& o, const Vec2& a, const Vec2& b) {
@@ -170,13 +173,73 @@ std::vector<Vec2> Texture2D::outlineOf(const Image& image) {
     return hull;
 }
 
-void Texture2D::computeCoverage(const Image& image) {
+bool Texture2D::initAsFrame(Texture2D* page, const Image& pageImage, int x, int y, int width, int height) {
+    if (!page || page->isAtlasFrame() || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x + width > pageImage.width() || y + height > pageImage.height())
+        return false;
+    _page = page;
+    _frameX = x;
+    _frameY = y;
+    _width = width;
+    _height = height;
+    // Never drawn unblended: frames of one page then share one blend function and batch.
+    // Blending an opaque texel gives the same pixel.
+    _opaque = false;
+    computeCoverage(pageImage, x, y, width, height);
+    computeOpaqueCore(pageImage, x, y, width, height, false);
+    return true;
+}
+
+void Texture2D::computeOpaqueCore(const Image& image, int left, int top, int w, int h, bool allOpaque) {
+    _opaqueCore = Rect();
+    if (w < kMinCoreSide || h < kMinCoreSide) return;
+    int bx = 0, by = 0, bw = w, bh = h;
+    if (!allOpaque) {
+        // Largest all-opaque rectangle: per row, the run of opaque texels above each column,
+        // and the widest rectangle under that skyline (a stack of rising heights).
+        const auto& px = image.pixels();
+        const size_t stride = size_t(image.width());
+        std::vector<int> height(size_t(w) + 1, 0), stack;
+        stack.reserve(size_t(w) + 1);
+        long best = 0;
+        bw = bh = 0;
+        for (int y = 0; y < h; ++y) {
+            const unsigned char* row = &px[(size_t(top + y) * stride + size_t(left)) * 4 + 3];
+            for (int x = 0; x < w; ++x) height[size_t(x)] = row[size_t(x) * 4] == 255 ? height[size_t(x)] + 1 : 0;
+            stack.clear();
+            for (int x = 0; x <= w; ++x) {
+                const int hx = height[size_t(x)];  // height[w] stays 0: empties the stack
+                while (!stack.empty() && height[size_t(stack.back())] >= hx) {
+                    const int hh = height[size_t(stack.back())];
+                    stack.pop_back();
+                    const int x0 = stack.empty() ? 0 : stack.back() + 1;
+                    if (long(hh) * (x - x0) > best) {
+                        best = long(hh) * (x - x0);
+                        bx = x0;
+                        bw = x - x0;
+                        by = y - hh + 1;
+                        bh = hh;
+                    }
+                }
+                stack.push_back(x);
+            }
+        }
+    }
+    // One texel in from each side, where filtering could blend in a texel beyond the edge;
+    // the picture's own edges clamp, so they need no margin.
+    const int x0 = bx + (bx > 0 ? 1 : 0), y0 = by + (by > 0 ? 1 : 0);
+    const int x1 = bx + bw - (bx + bw < w ? 1 : 0), y1 = by + bh - (by + bh < h ? 1 : 0);
+    if (x1 - x0 < kMinCoreSide || y1 - y0 < kMinCoreSide) return;
+    _opaqueCore = Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0));
+}
+
+void Texture2D::computeCoverage(const Image& image, int left, int top, int w, int h) {
     _coverage.clear();
-    const int w = image.width(), h = image.height();
     if (w < 4 * kCoverageCell && h < 4 * kCoverageCell) return;  // small pictures: not worth it
     const int cols = (w + kCoverageCell - 1) / kCoverageCell, rows = (h + kCoverageCell - 1) / kCoverageCell;
     std::vector<uint8_t> cells(size_t(cols) * size_t(rows), 0);
     const auto& px = image.pixels();
+    const size_t stride = size_t(image.width());
     // A cell counts when any texel in it or one texel around it (which linear filtering
     // reaches) is visible. The scan of a cell stops at its first visible texel, so opaque
     // pictures cost one look per cell.
@@ -186,7 +249,7 @@ void Texture2D::computeCoverage(const Image& image) {
             const int x0 = std::max(0, c * kCoverageCell - 1), x1 = std::min(w, (c + 1) * kCoverageCell + 1);
             bool covered = false;
             for (int y = y0; y < y1 && !covered; ++y) {
-                const unsigned char* row = &px[(size_t(y) * size_t(w) + size_t(x0)) * 4 + 3];
+                const unsigned char* row = &px[(size_t(top + y) * stride + size_t(left + x0)) * 4 + 3];
                 for (int x = x0; x < x1; ++x, row += 4)
                     if (*row) {
                         covered = true;

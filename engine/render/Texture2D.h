@@ -23,7 +23,16 @@ public:
     bool initWithPremultipliedRgba(int width, int height, const unsigned char* rgba);
     // An empty texture for render targets (no pixels uploaded; contents undefined until drawn).
     bool initEmpty(int width, int height);
-    unsigned getName() const { return _name; }
+    // A picture packed in an atlas page: a rectangle of `page` (which it keeps alive), drawn
+    // from the page's GL texture so neighbours on one page batch into one draw call. `pageImage`
+    // is the page's decoded (premultiplied) pixels, read for the coverage grid.
+    bool initAsFrame(Texture2D* page, const Image& pageImage, int x, int y, int width, int height);
+    bool isAtlasFrame() const { return _page != nullptr; }
+    Texture2D* getAtlasPage() const { return _page; }
+    unsigned getName() const { return _page ? _page->_name : _name; }
+    // Texture coordinates of a point of the picture, in its pixels from its top-left corner.
+    float texU(float x) const { return _page ? (float(_frameX) + x) / float(_page->_width) : x / float(_width); }
+    float texV(float y) const { return _page ? (float(_frameY) + y) / float(_page->_height) : y / float(_height); }
     // Takes over `other`'s GL texture and size (which then holds none), so everything that
     // refers to this texture draws the new storage.
     void adoptStorage(Texture2D& other);
@@ -38,15 +47,15 @@ public:
     bool isPlaceholder() const { return _placeholder; }
     // Every texel fully opaque: sprites of it need no blending.
     bool isOpaque() const { return _opaque; }
-    // Bytes the GL storage holds.
-    size_t storedBytes() const { return size_t(_storedW) * size_t(_storedH) * 4; }
+    // Bytes the GL storage holds (a frame holds none of its own: its page does).
+    size_t storedBytes() const { return _page ? 0 : size_t(_storedW) * size_t(_storedH) * 4; }
     void setPlaceholder(bool p) { _placeholder = p; }
 
     // A coarse grid of which cells hold any visible texel (with a one-texel margin, so filtering
     // at cell edges is kept). Only large pictures with empty cells have one; sprites draw only
     // the covered cells, which saves the fill of big transparent areas such as a phone casing's
     // window.
-    static constexpr int kCoverageCell = 64;
+    static constexpr int kCoverageCell = 16;
     bool hasCoverage() const { return !_coverage.empty(); }
     int coverageCols() const { return _coverageCols; }
     int coverageRows() const { return _coverageRows; }
@@ -62,8 +71,18 @@ public:
     // rectangle is as good.
     static std::vector<Vec2> outlineOf(const Image& image);
 
+    // The largest rectangle (pixels from the top-left corner) whose drawn pixels are wholly
+    // opaque, even with filtering: one texel inside the opaque texels. Empty for small or
+    // transparent pictures. What a sprite of it covers at full opacity need not be drawn under it.
+    const Rect& opaqueCore() const { return _opaqueCore; }
+    static constexpr int kMinCoreSide = 128;
+
 private:
-    void computeCoverage(const Image& image);
+    void computeCoverage(const Image& image, int x0, int y0, int w, int h);
+    void computeOpaqueCore(const Image& image, int x0, int y0, int w, int h, bool allOpaque);
+    Rect _opaqueCore;
+    RefPtr<Texture2D> _page;
+    int _frameX = 0, _frameY = 0;
     std::vector<Vec2> _outline;
     std::vector<uint8_t> _coverage;
     int _coverageCols = 0, _coverageRows = 0;

@@ -1,9 +1,17 @@
 // Pictures by asset name: loaded on first use, shared, released after a scene change when no
 // node uses them any more. A missing or undecodable picture is reported once, naming the file,
 // and replaced by a visible placeholder so the game goes on.
+//
+// Pictures the asset kit packed into an atlas page (the frame list "Atlases.txt") come from
+// their page, loaded whole on the first use of any of its pictures and released when none of
+// them is in use. A missing or damaged frame list or page is reported naming the file, and its
+// pictures are loaded from their own files instead.
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/render/PictureAtlas.h"
 
 namespace eng {
 
@@ -18,13 +26,27 @@ public:
     void removeUnusedTextures();
     void removeAllTextures();
     size_t count() const { return _textures.size(); }
+    // Atlas pages loaded.
+    size_t pageCount() const { return _pages.size(); }
     // Approximate GPU bytes held by the cache.
     size_t bytes() const;
 
 private:
     TextureCache() = default;
     Texture2D* placeholder(const std::string& name);
+    Texture2D* loadPicture(const std::string& name);
+    // The frame texture of a packed picture, loading its page; null when the page is unusable.
+    Texture2D* frameFromAtlas(const std::string& name, const AtlasFrame& frame);
+    const PictureAtlas& atlas();
     std::unordered_map<std::string, Texture2D*> _textures;
+    struct Page {
+        Texture2D* texture = nullptr;  // null: the page could not be used (reported once)
+        std::vector<std::string> frames;  // its pictures, all in _textures while it is loaded
+    };
+    std::unordered_map<std::string, Page> _pages;
+    PictureAtlas _atlas;
+    std::string _atlasRoot;  // the asset folder the frame list was read from
+    bool _atlasRead = false;
 };
 
 }  // namespace eng

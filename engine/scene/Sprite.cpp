@@ -1,6 +1,7 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Animation.h"
 #include "engine/render/Texture2D.h"
@@ -99,8 +100,9 @@ void Sprite::setFlippedY(bool f) { _flipY = f; }
 void Sprite::draw(Renderer& renderer, const Affine& t) {
     if (!_texture || _displayedOpacity == 0 || _contentSize.width <= 0 || _contentSize.height <= 0) return;
     float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
-    float u0 = _rect.getMinX() / tw, u1 = _rect.getMaxX() / tw;
-    float vTop = _rect.getMinY() / th, vBottom = _rect.getMaxY() / th;
+    // Through the texture, which knows where an atlas frame sits in its page.
+    float u0 = _texture->texU(_rect.getMinX()), u1 = _texture->texU(_rect.getMaxX());
+    float vTop = _texture->texV(_rect.getMinY()), vBottom = _texture->texV(_rect.getMaxY());
     if (_texture->isFlippedVertically()) {
         vTop = 1.f - vTop;
         vBottom = 1.f - vBottom;
@@ -126,8 +128,15 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
         Vec2 p = t.apply(Vec2(x, y));
         v = Vertex{p.x, p.y, r, g, b, uint8_t(a), u, vv};
     };
+    // What this sprite paints opaque hides the large pictures queued under it (a whole quad can
+    // be hidden in turn by what comes later).
+    addOpaqueCore(renderer, t, a);
     bool fullPicture = _rect.origin == Vec2::ZERO && _rect.size.width == tw && _rect.size.height == th;
-    if (_texture->hasCoverage() && fullPicture && !_flipX && !_flipY && !_texture->isFlippedVertically()) {
+    // Turned or skewed, the rows' shared edges would no longer be the same lines, and pixels
+    // could fall between them.
+    const bool axisAligned = t.b == 0 && t.c == 0;
+    if (_texture->hasCoverage() && fullPicture && axisAligned && !_flipX && !_flipY &&
+        !_texture->isFlippedVertically()) {
         // Only the covered cells, each row's neighbouring cells merged into one quad.
         const int cell = Texture2D::kCoverageCell;
         const float sx = w / tw, sy = h / th;
@@ -141,10 +150,12 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
                 int end = col;
                 while (end + 1 < _texture->coverageCols() && _texture->isCellCovered(end + 1, row)) ++end;
                 float tx0 = float(col * cell), tx1 = std::min(tw, float((end + 1) * cell));
-                corner(q.bl, tx0 * sx, h - ty1 * sy, tx0 / tw, ty1 / th);
-                corner(q.br, tx1 * sx, h - ty1 * sy, tx1 / tw, ty1 / th);
-                corner(q.tl, tx0 * sx, h - ty0 * sy, tx0 / tw, ty0 / th);
-                corner(q.tr, tx1 * sx, h - ty0 * sy, tx1 / tw, ty0 / th);
+                const float ua = _texture->texU(tx0), ub = _texture->texU(tx1);
+                const float va = _texture->texV(ty0), vb = _texture->texV(ty1);
+                corner(q.bl, tx0 * sx, h - ty1 * sy, ua, vb);
+                corner(q.br, tx1 * sx, h - ty1 * sy, ub, vb);
+                corner(q.tl, tx0 * sx, h - ty0 * sy, ua, va);
+                corner(q.tr, tx1 * sx, h - ty0 * sy, ub, va);
                 renderer.addQuad(_texture->getName(), blend, q);
                 col = end + 1;
             }
@@ -172,7 +183,33 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
     corner(q.br, w, 0, u1, vBottom);
     corner(q.tl, 0, h, u0, vTop);
     corner(q.tr, w, h, u1, vTop);
-    renderer.addQuad(_texture->getName(), blend, q);
+    renderer.addCoverableQuad(_texture->getName(), blend, q);
+}
+
+void Sprite::addOpaqueCore(Renderer& renderer, const Affine& t, unsigned opacity) const {
+    const Rect& core = _texture->opaqueCore();
+    if (core.size.width <= 0 || opacity != 255 || t.b != 0 || t.c != 0 || t.a == 0 || t.d == 0 ||
+        !(_blend == BlendFunc::ALPHA_PREMULTIPLIED) || _texture->isFlippedVertically())
+        return;
+    // The core within the shown rectangle, in the node's space (y up, flips applied).
+    const float cx0 = std::max(core.getMinX(), _rect.getMinX()), cx1 = std::min(core.getMaxX(), _rect.getMaxX());
+    const float cy0 = std::max(core.getMinY(), _rect.getMinY()), cy1 = std::min(core.getMaxY(), _rect.getMaxY());
+    if (cx1 <= cx0 || cy1 <= cy0 || _rect.size.width <= 0 || _rect.size.height <= 0) return;
+    const float sx = _contentSize.width / _rect.size.width, sy = _contentSize.height / _rect.size.height;
+    float lx0 = (cx0 - _rect.getMinX()) * sx, lx1 = (cx1 - _rect.getMinX()) * sx;
+    float ly0 = _contentSize.height - (cy1 - _rect.getMinY()) * sy, ly1 = _contentSize.height - (cy0 - _rect.getMinY()) * sy;
+    if (_flipX) {
+        std::swap(lx0, lx1);
+        lx0 = _contentSize.width - lx0;
+        lx1 = _contentSize.width - lx1;
+    }
+    if (_flipY) {
+        std::swap(ly0, ly1);
+        ly0 = _contentSize.height - ly0;
+        ly1 = _contentSize.height - ly1;
+    }
+    const Vec2 p0 = t.apply(Vec2(lx0, ly0)), p1 = t.apply(Vec2(lx1, ly1));
+    renderer.addOccluder(Rect(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)));
 }
 
 }  // namespace eng

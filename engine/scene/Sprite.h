@@ -48,6 +48,7 @@ public:
 
 protected:
     void setTextureInternal(Texture2D* texture, const std::string& fileName);
+    void addOpaqueCore(Renderer& renderer, const Affine& transform, unsigned opacity) const;
     RefPtr<Texture2D> _texture;
     std::string _fileName;
     Rect _rect;

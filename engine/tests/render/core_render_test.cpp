@@ -241,15 +241,18 @@ Texture2D* mostlyEmptyPicture() {
 TEST_F(CoreRenderTest, LargePictureSkipsOnlyItsEmptyCells) {
     Texture2D* tex = mostlyEmptyPicture();
     ASSERT_TRUE(tex->hasCoverage());
-    ASSERT_EQ(tex->coverageCols(), 8);
+    constexpr int C = Texture2D::kCoverageCell;
+    ASSERT_EQ(tex->coverageCols(), 512 / C);
     // The band's cells, plus the neighbour reached by filtering at its edge (column 63 -> 64).
-    EXPECT_TRUE(tex->isCellCovered(0, 6));
-    EXPECT_TRUE(tex->isCellCovered(1, 6));
-    EXPECT_FALSE(tex->isCellCovered(2, 6));
-    EXPECT_TRUE(tex->isCellCovered(4, 3));   // texel (300, 200)
-    EXPECT_FALSE(tex->isCellCovered(6, 6));
+    EXPECT_TRUE(tex->isCellCovered(0, 400 / C));
+    EXPECT_TRUE(tex->isCellCovered(63 / C, 400 / C));
+    EXPECT_TRUE(tex->isCellCovered(64 / C, 400 / C));
+    EXPECT_FALSE(tex->isCellCovered(64 / C + 1, 400 / C));
+    EXPECT_TRUE(tex->isCellCovered(300 / C, 200 / C));  // texel (300, 200)
+    EXPECT_FALSE(tex->isCellCovered(400 / C, 400 / C));
     // Texel (128, 320) sits on a cell corner: all four cells that touch it are kept.
-    for (auto [c, r] : {std::pair{1, 4}, {2, 4}, {1, 5}, {2, 5}}) EXPECT_TRUE(tex->isCellCovered(c, r));
+    for (auto [c, r] : {std::pair{128 / C - 1, 320 / C - 1}, {128 / C, 320 / C - 1}, {128 / C - 1, 320 / C}, {128 / C, 320 / C}})
+        EXPECT_TRUE(tex->isCellCovered(c, r));
 
     RenderTexture* rt = RenderTexture::create(640, 1136);
     ASSERT_NE(rt, nullptr);

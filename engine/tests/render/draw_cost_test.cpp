@@ -1,10 +1,12 @@
 // What the renderer leaves out: blending for opaque pictures, storage for one-colour pictures,
 // quads off the screen or outside the clip, repeated GL state, and still frames.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
 #include <tuple>
 #include <vector>
 
@@ -436,4 +438,161 @@ TEST_F(DrawCostTest, TintedAndUntintedSpritesInOneFrameKeepTheirColours) {
     EXPECT_EQ(at(42, 16)[1], 0);
     EXPECT_EQ(at(42, 16)[2], 0);
     grey->release();
+}
+
+namespace {
+
+// Reads the whole 640 x 1136 screen (rows bottom first) after drawing `root` straight to it.
+std::vector<unsigned char> drawToScreen(Node* root) {
+    Renderer& r = Renderer::instance();
+    r.setViewport(0, 0, 640, 1136);
+    r.setProjectionOrtho(640, 1136);
+    r.clear(Color4F(0, 0, 0, 1));
+    r.resetStats();
+    root->visitAlone(r);
+    r.flush();
+    std::vector<unsigned char> px(size_t(640) * 1136 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 1136, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// The same drawn into a render target, where nothing is left out.
+std::vector<unsigned char> drawUnoccluded(Node* root) {
+    RenderTexture* rt = RenderTexture::create(640, 1136);
+    EXPECT_NE(rt, nullptr);
+    rt->beginWithClear(0, 0, 0, 1);
+    root->visitAlone(Renderer::instance());
+    rt->end();
+    return readAll(rt);
+}
+
+int worstDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+    return a.size() == b.size() ? worst : 255;
+}
+
+}  // namespace
+
+TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
+    // A full-screen background, a panel with rounded (transparent) corners over part of it and
+    // a translucent badge between them: only the panel's opaque core hides the background.
+    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+    Texture2D* panel = picture(300, 200, [](int x, int y) {
+        const bool corner = (x < 20 || x >= 280) && (y < 20 || y >= 180);
+        return Color4B(uint8_t(200 - x / 2), 40, uint8_t(y), corner ? 0 : 255);
+    });
+    Texture2D* badge = picture(40, 40, [](int, int) { return Color4B(255, 255, 0, 100); });
+    // The largest opaque rectangle is the full height between the corners (260 x 200), one
+    // texel in where it borders them; the picture's own edges clamp and need no margin.
+    EXPECT_EQ(panel->opaqueCore().origin, Vec2(21, 0));
+    EXPECT_EQ(panel->opaqueCore().size, Size(258, 200));
+    EXPECT_EQ(bg->opaqueCore().size, Size(0, 0));  // too small to be worth it
+    Node* root = Node::create();
+    root->retain();
+    Sprite* back = Sprite::createWithTexture(bg);
+    back->setScale(10, 10.15f);  // 640 x 1136.8: the whole screen
+    back->setPosition(320, 568);
+    root->addChild(back);
+    Sprite* mid = Sprite::createWithTexture(badge);
+    mid->setPosition(200, 500);
+    root->addChild(mid);
+    Sprite* top = Sprite::createWithTexture(panel);
+    top->setPosition(310.5f, 600.25f);
+    top->setScale(1.5f);
+    root->addChild(top);
+
+    Renderer& r = Renderer::instance();
+    // Faded, the panel hides nothing: the area of everything.
+    top->setOpacity(254);
+    drawToScreen(root);
+    const double whole = r.drawnArea();
+    EXPECT_GT(whole, 640.0 * 1136 + 40 * 40);
+    top->setOpacity(255);
+
+    const std::vector<unsigned char> reference = drawUnoccluded(root);
+    const std::vector<unsigned char> drawn = drawToScreen(root);
+    // Opaque, its core (the largest opaque rectangle, one texel in) is not filled under it.
+    const Rect core = panel->opaqueCore();
+    EXPECT_NEAR(r.drawnArea(), whole - core.size.width * 1.5 * core.size.height * 1.5, 2.0);
+    EXPECT_LE(worstDifference(drawn, reference), 2);
+
+    // Turned or added, it hides nothing either; the pixels stay what they were.
+    struct Change {
+        const char* what;
+        void (*apply)(Sprite*);
+    };
+    const Change changes[] = {
+        {"turned", [](Sprite* s) { s->setRotation(10); }},
+        {"additive", [](Sprite* s) { s->setBlendFunc(BlendFunc::ADDITIVE); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        Sprite* s = Sprite::createWithTexture(panel);
+        s->setPosition(top->getPosition());
+        s->setScale(1.5f);
+        c.apply(s);
+        top->removeFromParent();
+        root->addChild(s);
+        const std::vector<unsigned char> ref = drawUnoccluded(root);
+        const std::vector<unsigned char> got = drawToScreen(root);
+        EXPECT_GE(r.drawnArea(), whole - 1.0);
+        EXPECT_LE(worstDifference(got, ref), 2);
+        top = s;
+    }
+    root->release();
+    bg->release();
+    panel->release();
+    badge->release();
+}
+
+TEST_F(DrawCostTest, ACustomCommandKeepsWhatIsUnderItAndAClipLimitsWhatIsHidden) {
+    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+    Texture2D* panel = picture(200, 200, [](int x, int) { return Color4B(uint8_t(x), 10, 10, 255); });
+    Renderer& r = Renderer::instance();
+    const Rect clip(0, 0, 320, 1136);  // the left half of the panel
+    struct Case {
+        const char* what;
+        int between;  // 0 nothing, 1 a custom command, 2 a clip around the panel
+        double hidden;
+    };
+    // Clipped, a pixel is kept on the clip's side: its edge is rounded to whole pixels.
+    const Case cases[] = {{"nothing", 0, 200.0 * 200}, {"custom command", 1, 0}, {"clip", 2, 99.0 * 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* root = Node::create();
+        root->retain();
+        Sprite* back = Sprite::createWithTexture(bg);
+        back->setScale(10, 10.15f);
+        back->setPosition(320, 568);
+        root->addChild(back);
+        Sprite* top = Sprite::createWithTexture(panel);
+        top->setPosition(320, 568);
+        r.setViewport(0, 0, 640, 1136);
+        r.setProjectionOrtho(640, 1136);
+        r.clear(Color4F(0, 0, 0, 1));
+        r.resetStats();
+        root->visitAlone(r);
+        if (c.between == 1) r.addCustom([](void*) {}, nullptr);
+        if (c.between == 2) r.pushScissor(clip);
+        top->visitAlone(r);
+        if (c.between == 2) r.popScissor();
+        EXPECT_NEAR(r.drawnArea(), 640.0 * 1136 + 200 * 200 - c.hidden, 1.0);
+        r.flush();
+        if (c.between == 2) {
+            // Left of the clip the panel shows; right of it the background, drawn after all.
+            std::vector<unsigned char> px(4);
+            glReadPixels(300, 568, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            EXPECT_NEAR(px[0], 80, 2);  // panel column 80 of 200
+            EXPECT_EQ(px[1], 10);
+            glReadPixels(319, 568, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            EXPECT_NEAR(px[0], 99, 2);
+            glReadPixels(321, 568, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+            EXPECT_EQ(px[2], 90);  // the background's blue
+        }
+        root->release();
+    }
+    bg->release();
+    panel->release();
 }

@@ -106,3 +106,9 @@ if [ -s "$list.todo" ]; then
 fi
 
 echo "pictures: generators run $ran, skipped $skipped; PNGs rendered $rendered, up to date $uptodate"
+
+# 3. Atlases of the small pictures, over every group (a partial build still sees them all).
+all="$(mktemp)"
+for d in "$SRC"/*/; do g=$(basename "$d"); find "$SRC/$g" "$GEN_DIR/$g" -name '*.svg' -type f -print 2>/dev/null; done | sort > "$all"
+"$PY" "$TOOLS/atlas.py" "$all" "$SRC" "$GEN_DIR" "$OUT" || { rm -f "$all"; die "atlas packing failed"; }
+rm -f "$all"
