@@ -1,5 +1,6 @@
 #include "Classes/GameTable.h"
 
+#include "Classes/AlphabetViwe.h"
 #include "Classes/Animal_Jump.h"
 #include "Classes/BalloonView.h"
 #include "Classes/Calling_Screen.h"
@@ -25,7 +26,7 @@
 const std::vector<GameEntry>& GameTable::games() {
     static const std::vector<GameEntry> table = {
         {1, "Calling_Screen", &Calling_Screen::createScene},
-        {2, "AlphabetViwe", nullptr},
+        {2, "AlphabetViwe", &AlphabetViwe::createScene},
         {3, "DrawingView", &DrawingView::createScene},
         {4, "BalloonView", &BalloonView::createScene},
         {5, "Color_Sort", &Color_Sort::createScene},
