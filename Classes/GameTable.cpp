@@ -9,6 +9,7 @@
 #include "Classes/Color_Blast.h"
 #include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
+#include "Classes/Egg_View.h"
 #include "Classes/Fire_Crackers.h"
 #include "Classes/Fruit_Cut.h"
 #include "Classes/Hit_Insect.h"
@@ -36,7 +37,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {9, "Chatting", &Chatting::createScene},
         {10, "Tracing", &Tracing::createScene},
         {11, "Musical_View", &Musical_View::createScene},
-        {12, "Egg_View", nullptr},
+        {12, "Egg_View", &Egg_View::createScene},
         {13, "OddOneOut", &OddOneOut::createScene},
         {14, "Fire_Crackers", &Fire_Crackers::createScene},
         {15, "Pop_It_Play", &Pop_It_Play::createScene},
