@@ -1,5 +1,7 @@
 #include "Classes/Egg_View.h"
 
+#include <cstdio>
+
 #include "Classes/GameKit.h"
 #include "Classes/GameRandom.h"
 #include "Classes/HitDetectHelper.h"
@@ -42,7 +44,9 @@ const char* Egg_View::nameOf(int object) { return object >= 1 && object <= kObje
 const char* Egg_View::soundOf(int object) { return object >= 1 && object <= kObjects ? kSounds[object] : ""; }
 
 std::string Egg_View::part(int p) const {
-    return "Egg_" + std::to_string(Egg_No) + "_Part_" + std::to_string(p) + ".png";
+    char name[40];
+    std::snprintf(name, sizeof name, "Egg_%d_Part_%d.png", Egg_No, p);
+    return name;
 }
 
 bool Egg_View::init() {
@@ -200,8 +204,10 @@ void Egg_View::open() {
     lockInput(kOpenLock);
     scheduleOnce([this](float) { StartBlast(); }, "Egg_View.StartBlast", kBlastDelay);
 
+    char soundFile[40];
+    std::snprintf(soundFile, sizeof soundFile, "%s.mp3", Object_Sounds[size_t(Object_No)].c_str());
     Object->runAction(eng::Sequence::create({TimedSoundAction::create("Hoop_Drop.mp3", 0.18),
-                                             TimedSoundAction::create(Object_Sounds[size_t(Object_No)] + ".mp3", 1.0)}));
+                                             TimedSoundAction::create(soundFile, 1.0)}));
 }
 
 void Egg_View::StartBlast() {
