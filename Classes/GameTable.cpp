@@ -1,5 +1,6 @@
 #include "Classes/GameTable.h"
 
+#include "Classes/AlphabetViwe.h"
 #include "Classes/Animal_Jump.h"
 #include "Classes/BalloonView.h"
 #include "Classes/Calling_Screen.h"
@@ -9,6 +10,7 @@
 #include "Classes/Color_Blast.h"
 #include "Classes/Color_Sort.h"
 #include "Classes/DrawingView.h"
+#include "Classes/Egg_View.h"
 #include "Classes/FindShape.h"
 #include "Classes/Fire_Crackers.h"
 #include "Classes/Fruit_Cut.h"
@@ -28,7 +30,7 @@
 const std::vector<GameEntry>& GameTable::games() {
     static const std::vector<GameEntry> table = {
         {1, "Calling_Screen", &Calling_Screen::createScene},
-        {2, "AlphabetViwe", nullptr},
+        {2, "AlphabetViwe", &AlphabetViwe::createScene},
         {3, "DrawingView", &DrawingView::createScene},
         {4, "BalloonView", &BalloonView::createScene},
         {5, "Color_Sort", &Color_Sort::createScene},
@@ -38,7 +40,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {9, "Chatting", &Chatting::createScene},
         {10, "Tracing", &Tracing::createScene},
         {11, "Musical_View", &Musical_View::createScene},
-        {12, "Egg_View", nullptr},
+        {12, "Egg_View", &Egg_View::createScene},
         {13, "OddOneOut", &OddOneOut::createScene},
         {14, "Fire_Crackers", &Fire_Crackers::createScene},
         {15, "Pop_It_Play", &Pop_It_Play::createScene},

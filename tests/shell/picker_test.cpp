@@ -63,15 +63,20 @@ TEST_F(Picker, EntranceShowPopsInThenScrollsDownAndUp) {
 }
 
 TEST_F(Picker, UnbuiltGameLogsAndStays) {
+    // The first game not built yet among the four rows on screen with the list at its top.
+    int game = 0;
+    for (int n = 1; n <= 12 && !game; ++n)
+        if (!GameTable::find(n)->factory) game = n;
+    if (!game) GTEST_SKIP() << "every game of the first four rows is built";
     double t0 = enterFromTitle();
     run("wait 3");
-    ASSERT_EQ(GameTable::createGame(2), nullptr) << "pick a game that is not built yet";
     double tap = harness->time();
-    run("tap 316 876");  // the second button of the first row (the list is at its top): game 2
+    const int col = (game - 1) % 3, row = (game - 1) / 3;
+    run("tap " + std::to_string(115 + 201 * col) + " " + std::to_string(876 - 210 * row));
     run("wait 0.5");
-    EXPECT_GE(first("log tag....102", tap), 0);
-    EXPECT_GE(first("log Level....2", tap), 0);
-    EXPECT_EQ(LevelNo, 2);
+    EXPECT_GE(first("log tag...." + std::to_string(100 + game), tap), 0);
+    EXPECT_GE(first("log Level...." + std::to_string(game), tap), 0);
+    EXPECT_EQ(LevelNo, game);
     EXPECT_TRUE(find("scene", tap).empty());
     (void)t0;
 }
