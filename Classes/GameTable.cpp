@@ -7,6 +7,7 @@
 #include "Classes/Chatting.h"
 #include "Classes/Color_Blast.h"
 #include "Classes/Color_Sort.h"
+#include "Classes/Comper_View.h"
 #include "Classes/DrawingView.h"
 #include "Classes/Fire_Crackers.h"
 #include "Classes/Fruit_Cut.h"
@@ -45,7 +46,7 @@ const std::vector<GameEntry>& GameTable::games() {
         {18, "Hit_Insect", &Hit_Insect::createScene},
         {19, "Car_Run", nullptr},
         {20, "Maths_View", &Maths_View::createScene},
-        {21, "Comper_View", nullptr},
+        {21, "Comper_View", &Comper_View::createScene},
         {22, "Animal_Jump", &Animal_Jump::createScene},
         {23, "Fruit_Cut", &Fruit_Cut::createScene},
     };
