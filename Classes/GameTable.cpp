@@ -9,6 +9,7 @@
 #include "Classes/Chatting.h"
 #include "Classes/Color_Blast.h"
 #include "Classes/Color_Sort.h"
+#include "Classes/Comper_View.h"
 #include "Classes/DrawingView.h"
 #include "Classes/Egg_View.h"
 #include "Classes/FindShape.h"
@@ -18,6 +19,7 @@
 #include "Classes/LevelScreen.h"
 #include "Classes/Loading_Screen.h"
 #include "Classes/MainScreen.h"
+#include "Classes/Maths_View.h"
 #include "Classes/Musical_View.h"
 #include "Classes/OddOneOut.h"
 #include "Classes/Pop_It_Play.h"
@@ -48,8 +50,8 @@ const std::vector<GameEntry>& GameTable::games() {
         {17, "Vehicle_Run", &Vehicle_Run::createScene},
         {18, "Hit_Insect", &Hit_Insect::createScene},
         {19, "Car_Run", &Car_Run::createScene},
-        {20, "Maths_View", nullptr},
-        {21, "Comper_View", nullptr},
+        {20, "Maths_View", &Maths_View::createScene},
+        {21, "Comper_View", &Comper_View::createScene},
         {22, "Animal_Jump", &Animal_Jump::createScene},
         {23, "Fruit_Cut", &Fruit_Cut::createScene},
     };
