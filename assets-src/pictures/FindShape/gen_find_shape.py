@@ -21,24 +21,9 @@ TRI = [(118, 10), (228, 206), (8, 206)]
 TRI_DROP = 12
 
 
-def rounded_poly_d(pts, r):
-    n = len(pts)
-    out = []
-    for i in range(n):
-        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
-        def toward(a, b, d):
-            L = math.hypot(b[0] - a[0], b[1] - a[1])
-            t = min(d / L, 0.5)
-            return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
-        a, b = toward(p1, p0, r), toward(p1, p2, r)
-        out.append(("M" if i == 0 else "L") + "%s %s" % (F(a[0]), F(a[1])))
-        out.append("Q%s %s %s %s" % (F(p1[0]), F(p1[1]), F(b[0]), F(b[1])))
-    return "".join(out) + "Z"
-
-
 SQUARE_D = K.rrect_d(8, 8, 200, 200, 18)
 CIRCLE_D = K.circle_d(108, 108, 100)
-TRI_D = rounded_poly_d(TRI, 16)
+TRI_D = K.rounded_poly_d(TRI, 16)
 
 
 def thing(name, d, bbox, fill, extra, w, h):
@@ -177,7 +162,7 @@ tris = []
 tris.append((CHEESE, rect(0, 180, TW, 40, TAN) + "".join(
     circ(x, y, 14, RED, 1, K.darker(RED, 0.3), 2) for x, y in [(118, 80), (92, 140), (148, 150)])))
 # 2 a warning sign
-tris.append((RED, '<path d="%s" fill="%s"/>' % (rounded_poly_d([(118, 44), (198, 190), (38, 190)], 10), K.SUNNY)
+tris.append((RED, '<path d="%s" fill="%s"/>' % (K.rounded_poly_d([(118, 44), (198, 190), (38, 190)], 10), K.SUNNY)
              + rect(110, 90, 16, 56, P, 8) + circ(118, 166, 9, P)))
 # 3 a tent with its door open
 tris.append((K.ORANGE, path("M118 20L118 206", "none", K.darker(K.ORANGE, 0.3), 4)
@@ -201,7 +186,7 @@ tris.append((K.LEAF, path("M60 120Q118 140 176 120M40 170Q118 196 196 170", "non
 tris.append(("#8A93A0", path("M76 86L118 10L160 86L140 76L128 92L112 74L96 92Z", K.WHITE, "none", 0)
              + path("M118 120L150 206M90 160L70 206", "none", K.darker("#8A93A0", 0.2), 5)))
 # 9 a sandwich half: bread, lettuce and tomato
-tris.append(("#F5D08A", '<path d="%s" fill="%s"/>' % (rounded_poly_d([(118, 40), (196, 184), (40, 184)], 10), "#FFF1CF")
+tris.append(("#F5D08A", '<path d="%s" fill="%s"/>' % (K.rounded_poly_d([(118, 40), (196, 184), (40, 184)], 10), "#FFF1CF")
              + path("M58 160Q88 148 118 160Q148 172 178 160", "none", K.GRASS, 10)
              + path("M70 138H166", "none", RED, 8)))
 # 10 a nacho chip with specks
@@ -217,7 +202,7 @@ K.write(OUT, "Shape_Idnt_shadow1", K.doc(SQ, SQ, SHADOW % (SQUARE_D, P, P)))
 K.write(OUT, "Shape_Idnt_shadow2", K.doc(SQ, SQ, SHADOW % (CIRCLE_D, P, P)))
 SH_H = TH + 2 * TRI_DROP
 K.write(OUT, "Shape_Idnt_shadow3", K.doc(TW, SH_H, SHADOW % (
-    rounded_poly_d([(x, y + 2 * TRI_DROP) for x, y in TRI], 16), P, P)))
+    K.rounded_poly_d([(x, y + 2 * TRI_DROP) for x, y in TRI], 16), P, P)))
 
 # ------------------------------------------------------------------- board
 ids = K.Ids("fsb")

@@ -50,23 +50,6 @@ def regular(cx, cy, r, n, rot=-90):
              cy + r * math.sin(math.radians(rot + 360 * i / n))) for i in range(n)]
 
 
-def rounded_poly_d(pts, r):
-    """A polygon with its corners rounded by radius r (quadratic corners)."""
-    n = len(pts)
-    out = []
-    for i in range(n):
-        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
-        def toward(a, b, d):
-            L = math.hypot(b[0] - a[0], b[1] - a[1])
-            t = min(d / L, 0.5)
-            return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
-        a = toward(p1, p0, r)
-        b = toward(p1, p2, r)
-        out.append(("M" if i == 0 else "L") + "%s %s" % (F(a[0]), F(a[1])))
-        out.append("Q%s %s %s %s" % (F(p1[0]), F(p1[1]), F(b[0]), F(b[1])))
-    return "".join(out) + "Z"
-
-
 def heart_d(w, h, m):
     # A classic heart drawn in a 100 x 100 box, stretched to the picture.
     sx, sy = (w - 2 * m) / 100, (h - 2 * m) / 100
@@ -124,7 +107,7 @@ def shape_geometry(i):
         return w, h, K.rrect_d(m, m, w - 2 * m, h - 2 * m, 26)
     if i == 4:
         w, h = 312, 292
-        return w, h, rounded_poly_d([(w / 2, m), (w - m, h - m), (m, h - m)], 34)
+        return w, h, K.rounded_poly_d([(w / 2, m), (w - m, h - m), (m, h - m)], 34)
     if i == 5:
         w, h = 270, 250
         return w, h, heart_d(w, h, m)
@@ -137,10 +120,10 @@ def shape_geometry(i):
             r = R if k % 2 == 0 else R * 0.56
             a = math.radians(-90 + 36 * k)
             pts.append((w / 2 + r * math.cos(a), cy + r * math.sin(a)))
-        return w, h, rounded_poly_d(pts, 14)
+        return w, h, K.rounded_poly_d(pts, 14)
     if i == 7:
         w, h = 242, 292
-        return w, h, rounded_poly_d([(w / 2, m), (w - m, h / 2), (w / 2, h - m), (m, h / 2)], 22)
+        return w, h, K.rounded_poly_d([(w / 2, m), (w - m, h / 2), (w / 2, h - m), (m, h / 2)], 22)
     if i == 8:
         w, h = 218, 292
         return w, h, K.ellipse_d(w / 2, h / 2, w / 2 - m, h / 2 - m)
@@ -157,32 +140,32 @@ def shape_geometry(i):
         ys = [p[1] for p in pts]
         h = int(max(ys) - min(ys) + 2 * m + 0.5)
         pts = [(x + w / 2, y - min(ys) + m) for x, y in pts]
-        return w, h, rounded_poly_d(pts, 18)
+        return w, h, K.rounded_poly_d(pts, 18)
     if i == 11:
         w = 326
         r = w / 2 - m
         h = int(r * math.sqrt(3) + 2 * m + 0.5)
         pts = regular(w / 2, h / 2, r, 6, 0)
-        return w, h, rounded_poly_d(pts, 20)
+        return w, h, K.rounded_poly_d(pts, 20)
     if i == 15:
         w, h = 272, 204
-        return w, h, rounded_poly_d([(m + 58, m), (w - m, m), (w - m - 58, h - m), (m, h - m)], 18)
+        return w, h, K.rounded_poly_d([(m + 58, m), (w - m, m), (w - m - 58, h - m), (m, h - m)], 18)
     if i == 16:
         w, h = 382, 214
-        return w, h, rounded_poly_d([(m + 86, m), (w - m - 86, m), (w - m, h - m), (m, h - m)], 22)
+        return w, h, K.rounded_poly_d([(m + 86, m), (w - m - 86, m), (w - m, h - m), (m, h - m)], 22)
     if i == 17:
         w, h = 220, 292
-        return w, h, rounded_poly_d([(w / 2, m), (w - m, h - 196), (w / 2, h - m), (m, h - 196)], 18)
+        return w, h, K.rounded_poly_d([(w / 2, m), (w - m, h - 196), (w / 2, h - m), (m, h - 196)], 18)
     if i == 18:
         w, h = 292, 292
         a, b = 56, w - 56
         pts = [(a, m), (b, m), (b, a), (w - m, a), (w - m, b), (b, b), (b, h - m), (a, h - m),
                (a, b), (m, b), (m, a), (a, a)]
-        return w, h, rounded_poly_d(pts, 16)
+        return w, h, K.rounded_poly_d(pts, 16)
     if i == 19:
         w, h = 372, 262
         pts = [(m, 72), (216, 72), (216, m), (w - m, h / 2), (216, h - m), (216, h - 72), (m, h - 72)]
-        return w, h, rounded_poly_d(pts, 14)
+        return w, h, K.rounded_poly_d(pts, 14)
     if i == 20:
         w, h = 262, 270
         return w, h, crescent_d(w, h)

@@ -138,6 +138,23 @@ def ellipse_d(cx, cy, rx, ry):
             % (f(cx - rx), f(cy), f(rx), f(ry), f(cx + rx), f(cy), f(rx), f(ry), f(cx - rx), f(cy)))
 
 
+def rounded_poly_d(pts, r):
+    """A polygon with its corners rounded by radius r (quadratic corners)."""
+    n = len(pts)
+    out = []
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
+        def toward(a, b, d):
+            L = math.hypot(b[0] - a[0], b[1] - a[1])
+            t = min(d / L, 0.5)
+            return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+        a = toward(p1, p0, r)
+        b = toward(p1, p2, r)
+        out.append(("M" if i == 0 else "L") + "%s %s" % (f(a[0]), f(a[1])))
+        out.append("Q%s %s %s %s" % (f(p1[0]), f(p1[1]), f(b[0]), f(b[1])))
+    return "".join(out) + "Z"
+
+
 def star_d(cx, cy, r_out, r_in, points=5, rot=-90):
     pts = []
     for i in range(points * 2):

@@ -456,20 +456,26 @@ def syn_hangup(p, rng):
                   (0.4, click(rng))], p["dur"])
 
 
-def syn_swoosh(p, rng):
-    n = int(p["dur"] * SR)
-    noise = rng.standard_normal(n)
-    # Sweep a band upward by filtering in short overlapping frames.
+def band_sweep(noise, f_from, f_to):
+    """Noise through a band that slides from f_from to f_to Hz: filtered in short
+    overlapping frames, each centred a little further along."""
+    n = len(noise)
     x = np.zeros(n)
     frame = 512
     win = np.hanning(2 * frame)
-    centres = np.geomspace(700, 5000, n // frame + 2)
+    centres = np.geomspace(f_from, f_to, n // frame + 2)
     for i, c in enumerate(centres[:-1]):
         s = i * frame
         seg = noise[s:s + 2 * frame]
         if len(seg) < 2 * frame:
             break
         x[s:s + 2 * frame] += bandpass(seg, c * 0.7, c * 1.4) * win
+    return x
+
+
+def syn_swoosh(p, rng):
+    n = int(p["dur"] * SR)
+    x = band_sweep(rng.standard_normal(n), 700, 5000)
     x /= np.max(np.abs(x))
     e = np.sin(np.linspace(0, np.pi, n)) ** 2
     pop = beep(600, 1300, 0.08, 0.03)

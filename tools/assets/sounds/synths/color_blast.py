@@ -31,17 +31,7 @@ def wipe(p, rng):
     """A sponge sweeping down: a band of noise sliding from bright to soft, with a
     rising three-note sparkle on top so it sounds cheerful."""
     n = int(p["dur"] * S.SR)
-    noise = rng.standard_normal(n)
-    x = np.zeros(n)
-    frame = 512
-    win = np.hanning(2 * frame)
-    centres = np.geomspace(4000, 900, n // frame + 2)
-    for i, c in enumerate(centres[:-1]):
-        s = i * frame
-        seg = noise[s:s + 2 * frame]
-        if len(seg) < 2 * frame:
-            break
-        x[s:s + 2 * frame] += S.bandpass(seg, c * 0.7, c * 1.4) * win
+    x = S.band_sweep(rng.standard_normal(n), 4000, 900)
     x /= np.max(np.abs(x)) + 1e-9
     x *= np.sin(np.linspace(0, np.pi, n)) ** 1.5
     notes = []
