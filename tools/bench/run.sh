@@ -102,8 +102,14 @@ while read -r name dc ov idle drawn; do
     verdict "$name $dc draw calls a frame <= 15" "$(awk -v v="$dc" 'BEGIN { print (v <= 15) }')"
   fi
   if [ "$idle" != -1 ]; then
-    # Scenes that keep something moving when left alone draw their idle frames (drawn of 120).
-    verdict "$name idle frame $idle ms < 0.5 ms ($drawn of 120 idle frames drawn)" "$(awk -v v="$idle" 'BEGIN { print (v < 0.5) }')"
+    # A still scene presents its last frame. A scene that keeps something moving when left
+    # alone (a looping hint hand, the blinking battery, insects, a scrolling road) draws its
+    # idle frames; it is not still, and its frames are judged by the draw p99 above.
+    if awk -v v="$drawn" 'BEGIN { exit !(v <= 12) }'; then
+      verdict "$name still frame $idle ms < 0.5 ms ($drawn of 120 idle frames drawn)" "$(awk -v v="$idle" 'BEGIN { print (v < 0.5) }')"
+    else
+      echo "bench not still:      $name moves by itself ($drawn of 120 idle frames drawn, $idle ms a frame)"
+    fi
   fi
 done <"$out/draw"
 verdict "start-up to the first frame $startup ms < 150 ms" "$(awk -v v="$startup" 'BEGIN { print (v < 150) }')"
