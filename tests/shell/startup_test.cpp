@@ -108,9 +108,23 @@ int threadCount() {
     return n;
 }
 
-TEST_F(Startup, TitlePicturesAreDecodedOnceEachAheadAndNoneInVain) {
-    eng::TextureCache::instance().removeAllTextures();  // nothing of the title cached by an earlier test
-    const int threads = threadCount();
+class StartupPrefetch : public Startup {
+protected:
+    // A first start brings up the GL and its driver's threads; the second is measured, with
+    // nothing of the title cached.
+    void SetUp() override {
+        Startup::SetUp();
+        launch();
+        harness.reset();
+        eng::Director::getInstance()->reset();
+        resetGameGlobals();
+        eng::TextureCache::instance().removeAllTextures();
+        threads = threadCount();
+    }
+    int threads = 0;
+};
+
+TEST_F(StartupPrefetch, TitlePicturesAreDecodedOnceEachAheadAndNoneInVain) {
     const unsigned long before = eng::Image::decodeCount();
     launch();
     eng::PicturePrefetch& prefetch = eng::PicturePrefetch::instance();
@@ -124,9 +138,7 @@ TEST_F(Startup, TitlePicturesAreDecodedOnceEachAheadAndNoneInVain) {
     EXPECT_TRUE(find("error ").empty());
 }
 
-TEST_F(Startup, FailedStartJoinsThePrefetchWorkers) {
-    eng::TextureCache::instance().removeAllTextures();
-    const int threads = threadCount();
+TEST_F(StartupPrefetch, FailedStartJoinsTheWorkers) {
     host::HarnessOptions opt;
     opt.assetRoot = TOYPHONE_ASSET_DIR;
     opt.startScene = "NoSuchScene";
