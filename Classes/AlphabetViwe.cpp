@@ -167,11 +167,13 @@ void AlphabetViwe::buttonPressed(eng::Ref* sender, int eventType) {
                                                    eng::EaseBounceOut::create(eng::ScaleTo::create(0.2f, 1.f)),
                                                    eng::FadeTo::create(0, 255)}));
     }
-    if (Selected_Index > 0) markButton(Selected_Index, false);
-
+    const int previous = Selected_Index;
     Letter_Index = Selected_Index = button->getTag() - kButtonTag;
     eng::log("BtnNo...%d", Selected_Index);
+    // The new letter is marked before the old one is cleared: the marked look's glyphs then stay
+    // made between taps instead of being dropped with their last label and made again.
     markButton(Selected_Index, true);
+    if (previous > 0 && previous != Selected_Index) markButton(previous, false);
 
     // The chain runs on the phone body: stopping it cuts the letter's words off.
     Phone_Body->stopAllActions();

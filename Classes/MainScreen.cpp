@@ -42,7 +42,21 @@ const Letter kLetters[MainScreen::kLetterCount] = {
     {2, 4, {492.62f, 215.08f}}, {3, 1, {174.97f, 100.52f}}, {3, 2, {268.19f, 123.14f}},
     {3, 3, {349.53f, 132.29f}}, {3, 4, {428.5f, 122.66f}},  {3, 5, {508.06f, 107.74f}}};
 
+std::string letterFile(const Letter& l) {
+    char file[32];
+    std::snprintf(file, sizeof file, "Title%d_%d.png", l.word, l.number);
+    return file;
+}
+
 }  // namespace
+
+std::vector<std::string> MainScreen::pictureNames() {
+    std::vector<std::string> names = {"Main_bg.png", "Title_Shadow.png", "Title_Stroke.png"};
+    for (int k = 0; k < kObjectCount; ++k) names.push_back(Pictures::numbered("Main_Obj%d.png", k + 1));
+    for (const Letter& l : kLetters) names.push_back(letterFile(l));
+    names.insert(names.end(), {"Main_play.png", "Play_Shadow.png", isSoundOnOff ? "Sound_Off.png" : "Sound_Btn.png"});
+    return names;
+}
 
 eng::Scene* MainScreen::createScene() { return eng::createLayerScene<MainScreen>(); }
 
@@ -69,12 +83,10 @@ bool MainScreen::init() {
     GameKit::addCentred(_titleStroke, "Title_Shadow.png", -1);
 
     int indexInWord = 0;
-    char file[32];
     for (int i = 0; i < kLetterCount; ++i) {
         const Letter& l = kLetters[i];
         if (i > 0 && kLetters[i - 1].word != l.word) indexInWord = 0;
-        std::snprintf(file, sizeof file, "Title%d_%d.png", l.word, l.number);
-        eng::Sprite* letter = eng::Sprite::create(file);
+        eng::Sprite* letter = eng::Sprite::create(letterFile(l));
         letter->setPosition(l.pos);
         letter->setVisible(false);
         _titleStroke->addChild(letter, 0);

@@ -1,6 +1,9 @@
 // The title screen: a three-word animated title, fifteen jiggling objects, a pulsing play
 // button and the sound toggle. The back key asks the host for its exit dialog.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "Classes/TouchLayer.h"
 
 namespace eng {
@@ -15,6 +18,8 @@ class MainScreen : public TouchLayer {
 public:
     static eng::Scene* createScene();
     bool init() override;
+    // Every picture `init` loads, largest first: start-up decodes them while the GL starts.
+    static std::vector<std::string> pictureNames();
 
     void Object_Move(float dt);
     void GoToPlay(float dt);

@@ -255,6 +255,9 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
         // at once (it saves nothing), rather than arriving as a close request.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     }
+    eng::FileUtils::instance().setAssetRoot(opt.assetRoot);
+    // The title's pictures decode while SDL and the GL start; joined however this start ends.
+    StartupPrefetch prefetch(true);
     // Audio is started by the audio backend, so a machine without sound still plays.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "toyphone: cannot start SDL: %s\n", SDL_GetError());
@@ -263,7 +266,6 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
     int w = opt.screenWidth, h = opt.screenHeight;
     fitWindow(w, h, screenSet);
     eng::Random::seed(opt.seed);
-    eng::FileUtils::instance().setAssetRoot(opt.assetRoot);
     std::string err;
     eng::SdlGLView* view = eng::SdlGLView::create("Toy Phone", w, h, false, &err);
     if (!view) {
@@ -291,6 +293,7 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
     eng::Application* app = onLibraryLoaded();
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
+    prefetch.end();
     if (!opt.startScene.empty())
         if (eng::Scene* s = eng::SceneRegistry::instance().create(opt.startScene))
             eng::Director::getInstance()->replaceScene(s);

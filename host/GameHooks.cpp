@@ -5,8 +5,11 @@
 #include "Classes/AppDelegate.h"
 #include "Classes/GameGlobals.h"
 #include "Classes/GameTable.h"
+#include "Classes/MainScreen.h"
 #include "engine/core/Director.h"
 #include "engine/core/Trace.h"
+#include "engine/render/PicturePrefetch.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "host/EngineDemo.h"
 
@@ -32,5 +35,15 @@ void registerGameScenes() {
     GameTable::registerScenes();
     EngineDemo::registerScene();
 }
+
+std::vector<std::string> firstScenePictures() { return MainScreen::pictureNames(); }
+
+void startStartupPrefetch() {
+    // Two workers: the largest picture on one, the rest on the other, both done before the GL
+    // context is (measured); more only compete with the GL driver's own start-up.
+    eng::TextureCache::instance().prefetch(firstScenePictures(), 2);
+}
+
+void endStartupPrefetch() { eng::PicturePrefetch::instance().finish(); }
 
 }  // namespace host

@@ -1,5 +1,7 @@
 // What the host needs from the game, defined by the game's code.
 #pragma once
+#include <string>
+#include <vector>
 
 namespace eng {
 class Application;
@@ -14,5 +16,28 @@ eng::Application* onLibraryLoaded();
 bool openGameByNumber(int number);
 // The game's scene classes, registered in the engine's scene registry.
 void registerGameScenes();
+// The pictures of the first scene the game shows, for decoding while the GL starts.
+std::vector<std::string> firstScenePictures();
+// Starts decoding them on worker threads (after the asset folder is set); the matching
+// `endStartupPrefetch` joins the workers and must follow on every path, errors included.
+void startStartupPrefetch();
+void endStartupPrefetch();
+// Starts the prefetch and ends it when it goes out of scope, or earlier through `end`.
+class StartupPrefetch {
+public:
+    explicit StartupPrefetch(bool on) : _on(on) {
+        if (_on) startStartupPrefetch();
+    }
+    ~StartupPrefetch() { end(); }
+    StartupPrefetch(const StartupPrefetch&) = delete;
+    StartupPrefetch& operator=(const StartupPrefetch&) = delete;
+    void end() {
+        if (_on) endStartupPrefetch();
+        _on = false;
+    }
+
+private:
+    bool _on;
+};
 
 }  // namespace host

@@ -241,6 +241,8 @@ bool Harness::start(std::string* error) {
     eng::Trace::setSink([&m](std::string_view kind, std::string_view detail) { m.emit(kind, detail); });
     eng::Random::seed(m.opt.seed);
     if (!m.opt.assetRoot.empty()) eng::FileUtils::instance().setAssetRoot(m.opt.assetRoot);
+    // The title's pictures decode while the GL starts; the workers are joined however this ends.
+    StartupPrefetch prefetch(m.opt.launchGame);
     eng::Director* d = eng::Director::getInstance();
     if (!d->getOpenGLView()) {
         std::string why;

@@ -37,11 +37,12 @@ public:
     // What a device would hear: gain x effects volume, or 0 for an effect that is not playing.
     float effectGain(unsigned id) const;
     float musicVolume() const { return _musicVolume; }
-    // Decoded length in seconds, or a negative value when the file cannot be decoded.
+    // Length in seconds (from the streaming decoder when it can tell, else from a full decode), or
+    // a negative value when the file cannot be decoded.
     double lengthOf(const std::string& path, const std::string& name);
 
 private:
-    double musicLengthOf(const std::string& path, const std::string& name);
+    double streamedLengthOf(const std::string& path);
     struct Effect {
         double position = 0;
         double length = 0;

@@ -2,12 +2,14 @@
 
 #include <png.h>
 
+#include <atomic>
 #include <cstring>
 
 namespace eng {
 
 namespace {
 int gMaxSide = Image::kMaxSide;
+std::atomic<unsigned long> gDecodes{0};
 }
 
 int Image::maxSide() { return gMaxSide; }
@@ -16,7 +18,19 @@ void Image::limitSide(int side) {
     if (side > 0) gMaxSide = side < kMaxSide ? side : kMaxSide;
 }
 
+unsigned long Image::decodeCount() { return gDecodes.load(); }
+
+std::string Image::sideLimitMessage(int width, int height, int limit) {
+    return "picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, over the limit of " +
+           std::to_string(limit) + " on a side";
+}
+
 bool Image::initWithPngData(const unsigned char* data, size_t size, std::string* error) {
+    return initWithPngData(data, size, error, gMaxSide);
+}
+
+bool Image::initWithPngData(const unsigned char* data, size_t size, std::string* error, int maxSide) {
+    ++gDecodes;
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
@@ -25,10 +39,8 @@ bool Image::initWithPngData(const unsigned char* data, size_t size, std::string*
         png_image_free(&img);
         return false;
     }
-    if (img.width > png_uint_32(gMaxSide) || img.height > png_uint_32(gMaxSide)) {
-        if (error)
-            *error = "picture is " + std::to_string(img.width) + " x " + std::to_string(img.height) +
-                     " pixels, over the limit of " + std::to_string(gMaxSide) + " on a side";
+    if (img.width > png_uint_32(maxSide) || img.height > png_uint_32(maxSide)) {
+        if (error) *error = sideLimitMessage(int(img.width), int(img.height), maxSide);
         png_image_free(&img);
         return false;
     }

@@ -16,6 +16,13 @@ public:
     static void limitSide(int side);
     // Decodes a PNG held in memory; false (with `error` describing why) when it is not a PNG.
     bool initWithPngData(const unsigned char* data, size_t size, std::string* error = nullptr);
+    // The same under an explicit side limit (for decoders off the main thread, which must not
+    // read the limit while the GL sets it).
+    bool initWithPngData(const unsigned char* data, size_t size, std::string* error, int maxSide);
+    // The error text for a picture over the side limit.
+    static std::string sideLimitMessage(int width, int height, int limit);
+    // PNG decodes so far, in every thread (each costs milliseconds for a screen-sized picture).
+    static unsigned long decodeCount();
     bool initWithRgba(int width, int height, std::vector<unsigned char> pixels);
     // Writes RGBA rows (top first) as a PNG file.
     static bool savePng(const std::string& path, int width, int height, const unsigned char* rgba);

@@ -4,6 +4,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/core/Trace.h"
 
@@ -38,27 +39,58 @@ Texture2D* TextureCache::placeholder(const std::string& name) {
 
 Texture2D* TextureCache::loadPicture(const std::string& name) {
     Texture2D* tex = nullptr;
-    auto data = FileUtils::instance().readFile(name);
-    if (!data) {
+    Image img;
+    std::string why;
+    Decode decoded = decodeFile(name, img, why);
+    if (decoded == Decode::Missing) {
         reportError("missing picture \"%s\"", name.c_str());
+    } else if (decoded == Decode::Damaged) {
+        reportError("cannot decode picture \"%s\": %s", name.c_str(), why.c_str());
     } else {
-        Image img;
-        std::string why;
-        if (!img.initWithPngData(data->data(), data->size(), &why)) {
-            reportError("cannot decode picture \"%s\": %s", name.c_str(), why.c_str());
+        tex = new Texture2D();
+        if (!tex->initWithImage(img)) {
+            reportError("cannot upload picture \"%s\"", name.c_str());
+            tex->release();
+            tex = nullptr;
         } else {
-            tex = new Texture2D();
-            if (!tex->initWithImage(img)) {
-                reportError("cannot upload picture \"%s\"", name.c_str());
-                tex->release();
-                tex = nullptr;
-            } else {
-                tex->setPath(name);
-            }
+            tex->setPath(name);
         }
     }
     // The placeholder is cached under the name too, so the error is reported once per scene.
     return tex ? tex : placeholder(name);
+}
+
+TextureCache::Decode TextureCache::decodeFile(const std::string& file, Image& image, std::string& why) {
+    FileUtils& files = FileUtils::instance();
+    const std::string path = files.fullPathFor(file);
+    if (path.empty()) return Decode::Missing;
+    switch (PicturePrefetch::instance().take(file, path, image, why)) {
+        case PicturePrefetch::Outcome::Decoded: return Decode::Ok;
+        case PicturePrefetch::Outcome::Unreadable: return Decode::Missing;
+        case PicturePrefetch::Outcome::Damaged: return Decode::Damaged;
+        case PicturePrefetch::Outcome::NotPrefetched: break;
+    }
+    auto data = files.readFile(file);
+    if (!data) return Decode::Missing;
+    return image.initWithPngData(data->data(), data->size(), &why) ? Decode::Ok : Decode::Damaged;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names, unsigned workers) {
+    FileUtils& files = FileUtils::instance();
+    std::vector<PicturePrefetch::File> list;
+    auto add = [&](const std::string& file) {
+        for (const PicturePrefetch::File& f : list)
+            if (f.name == file) return;
+        if (std::string path = files.fullPathFor(file); !path.empty()) list.push_back({file, std::move(path)});
+    };
+    for (const std::string& name : names) {
+        if (getTextureForKey(name)) continue;
+        const AtlasFrame* frame = atlas().find(name);
+        if (frame && !_pages.count(frame->page)) add(frame->page);
+        // A packed picture whose page fails is loaded loose; that is rare enough to decode then.
+        if (!frame) add(name);
+    }
+    PicturePrefetch::instance().start(std::move(list), workers);
 }
 
 const PictureAtlas& TextureCache::atlas() {
@@ -83,14 +115,14 @@ Texture2D* TextureCache::frameFromAtlas(const std::string& name, const AtlasFram
     }
     Page& page = _pages[frame.page];  // also remembers a failed page until the scene changes
     const AtlasPage* listed = _atlas.page(frame.page);
-    auto data = FileUtils::instance().readFile(frame.page);
     Image img;
     std::string why;
-    if (!data) {
+    Decode decoded = decodeFile(frame.page, img, why);
+    if (decoded == Decode::Missing) {
         reportError("missing atlas page \"%s\"; its pictures are loaded from their own files", frame.page.c_str());
         return nullptr;
     }
-    if (!img.initWithPngData(data->data(), data->size(), &why)) {
+    if (decoded == Decode::Damaged) {
         reportError("cannot decode atlas page \"%s\": %s; its pictures are loaded from their own files",
                     frame.page.c_str(), why.c_str());
         return nullptr;

@@ -15,6 +15,7 @@
 
 namespace eng {
 
+class Image;
 class Texture2D;
 
 class TextureCache {
@@ -23,6 +24,10 @@ public:
     Texture2D* addImage(const std::string& name);
     // Cached texture or null; never loads.
     Texture2D* getTextureForKey(const std::string& name) const;
+    // Starts decoding the files of these pictures (their atlas pages for packed ones) on worker
+    // threads, for the next addImage calls to take instead of decoding. Names not found now are
+    // left to addImage, which reports them as it always does.
+    void prefetch(const std::vector<std::string>& names, unsigned workers);
     void removeUnusedTextures();
     void removeAllTextures();
     size_t count() const { return _textures.size(); }
@@ -35,6 +40,9 @@ private:
     TextureCache() = default;
     Texture2D* placeholder(const std::string& name);
     Texture2D* loadPicture(const std::string& name);
+    enum class Decode { Ok, Missing, Damaged };
+    // Reads and decodes an asset file, or takes it from the prefetch when it was decoded there.
+    Decode decodeFile(const std::string& file, Image& image, std::string& why);
     // The frame texture of a packed picture, loading its page; null when the page is unusable.
     Texture2D* frameFromAtlas(const std::string& name, const AtlasFrame& frame);
     const PictureAtlas& atlas();

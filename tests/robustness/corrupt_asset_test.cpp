@@ -90,7 +90,10 @@ TEST_F(CorruptAssetTest, TitleReportsTruncatedPictureAndEmptySoundAndKeepsRunnin
     corrupt("Titel.mp3", "");
     launch();
     harness->frames(120);
-    EXPECT_FALSE(errorsNaming("Main_bg.png").empty());
+    // The background is decoded ahead on a worker at start-up: still one line, the decoder's.
+    auto background = errorsNaming("Main_bg.png");
+    ASSERT_EQ(background.size(), 1u);
+    EXPECT_NE(background[0].find("cannot decode picture \"Main_bg.png\": "), std::string::npos) << background[0];
     EXPECT_FALSE(errorsNaming("Titel.mp3").empty());
     // Still the title, still animating, and its play button still leads on.
     EXPECT_EQ(lastScene(), "MainScreen");

@@ -1,6 +1,10 @@
 #include <cmath>
+#include <filesystem>
 
 #include "Classes/AppDelegate.h"
+#include "engine/render/Image.h"
+#include "engine/render/PicturePrefetch.h"
+#include "engine/render/TextureCache.h"
 #include "support/ShellTest.h"
 
 namespace {
@@ -93,6 +97,57 @@ TEST_F(Startup, BackgroundPausesAndForegroundResumes) {
     run("foreground");
     EXPECT_GE(first("audio music resume", pausedAt), 0);
     EXPECT_GE(first("audio effect resume-all", pausedAt), 0);
+}
+
+int threadCount() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+        (void)e;
+        ++n;
+    }
+    return n;
+}
+
+class StartupPrefetch : public Startup {
+protected:
+    // A first start brings up the GL and its driver's threads; the second is measured, with
+    // nothing of the title cached.
+    void SetUp() override {
+        Startup::SetUp();
+        launch();
+        harness.reset();
+        eng::Director::getInstance()->reset();
+        resetGameGlobals();
+        eng::TextureCache::instance().removeAllTextures();
+        threads = threadCount();
+    }
+    int threads = 0;
+};
+
+TEST_F(StartupPrefetch, TitlePicturesAreDecodedOnceEachAheadAndNoneInVain) {
+    const unsigned long before = eng::Image::decodeCount();
+    launch();
+    eng::PicturePrefetch& prefetch = eng::PicturePrefetch::instance();
+    EXPECT_FALSE(prefetch.running());
+    EXPECT_EQ(threadCount(), threads) << "a worker outlived the start";
+    // Every picture the title and its first frame decoded came through the prefetch, and every
+    // prefetched one was used: the title's list and what it loads agree.
+    EXPECT_GT(prefetch.takenCount(), 5u);
+    EXPECT_EQ(prefetch.decodedCount(), prefetch.takenCount());
+    EXPECT_EQ(eng::Image::decodeCount() - before, prefetch.takenCount());
+    EXPECT_TRUE(find("error ").empty());
+}
+
+TEST_F(StartupPrefetch, FailedStartJoinsTheWorkers) {
+    host::HarnessOptions opt;
+    opt.assetRoot = TOYPHONE_ASSET_DIR;
+    opt.startScene = "NoSuchScene";
+    harness = std::make_unique<host::Harness>(opt);
+    std::string err;
+    EXPECT_FALSE(harness->start(&err));
+    EXPECT_NE(err.find("NoSuchScene"), std::string::npos) << err;
+    EXPECT_FALSE(eng::PicturePrefetch::instance().running());
+    EXPECT_EQ(threadCount(), threads);
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#include "engine/render/PicturePrefetch.h"
+
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+// Whole file by path; false when it cannot be read. Workers never touch FileUtils, whose search
+// paths the main thread may change meanwhile.
+bool readWhole(const std::string& path, std::vector<unsigned char>& data) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+}  // namespace
+
+PicturePrefetch& PicturePrefetch::instance() {
+    static PicturePrefetch prefetch;
+    return prefetch;
+}
+
+PicturePrefetch::~PicturePrefetch() { finish(); }
+
+void PicturePrefetch::start(std::vector<File> files, unsigned workers) {
+    finish();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _jobs.clear();
+    _jobs.reserve(files.size());
+    for (File& f : files) {
+        Job job;
+        job.file = std::move(f);
+        _jobs.push_back(std::move(job));
+    }
+    _next = 0;
+    _stopping = false;
+    _decoded = _taken = 0;
+    if (workers == 0) workers = 1;
+    if (workers > _jobs.size()) workers = unsigned(_jobs.size());
+    for (unsigned i = 0; i < workers; ++i) _workers.emplace_back([this] { work(); });
+}
+
+void PicturePrefetch::decode(Job& job, const std::string& path) {
+    std::vector<unsigned char> data;
+    if (!readWhole(path, data)) {
+        job.outcome = Outcome::Unreadable;
+        return;
+    }
+    // The GL's own limit is learnt on the main thread while this runs; `take` applies it.
+    job.outcome = job.image.initWithPngData(data.data(), data.size(), &job.why, Image::kMaxSide) ? Outcome::Decoded
+                                                                                                 : Outcome::Damaged;
+}
+
+void PicturePrefetch::work() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    while (!_stopping) {
+        while (_next < _jobs.size() && _jobs[_next].state != State::Queued) ++_next;
+        if (_next >= _jobs.size()) break;
+        Job& job = _jobs[_next];  // _jobs is not resized while workers run
+        job.state = State::Decoding;
+        const std::string path = job.file.path;
+        lock.unlock();
+        decode(job, path);
+        lock.lock();
+        job.state = State::Done;
+        ++_decoded;
+        _done.notify_all();
+    }
+}
+
+PicturePrefetch::Outcome PicturePrefetch::take(const std::string& name, const std::string& path, Image& image,
+                                               std::string& why) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    Job* job = nullptr;
+    for (Job& j : _jobs)
+        if (j.file.name == name && j.file.path == path && j.state != State::Taken) {
+            job = &j;
+            break;
+        }
+    if (!job) return Outcome::NotPrefetched;
+    if (job->state == State::Queued) {
+        // No worker has reached it: decoding it here is quicker than waiting.
+        job->state = State::Decoding;
+        lock.unlock();
+        decode(*job, path);
+        lock.lock();
+        ++_decoded;
+    } else {
+        _done.wait(lock, [job] { return job->state == State::Done; });
+    }
+    job->state = State::Taken;
+    ++_taken;
+    Outcome outcome = job->outcome;
+    why = std::move(job->why);
+    if (outcome == Outcome::Decoded) {
+        const int limit = Image::maxSide();
+        if (job->image.width() > limit || job->image.height() > limit) {
+            outcome = Outcome::Damaged;
+            why = Image::sideLimitMessage(job->image.width(), job->image.height(), limit);
+        } else {
+            image = std::move(job->image);
+        }
+    }
+    job->image = Image();
+    return outcome;
+}
+
+void PicturePrefetch::finish() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    for (std::thread& t : _workers) t.join();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _workers.clear();
+    // A result taken inline is never left Decoding here: `take` runs on the thread calling this.
+    _jobs.clear();
+    _next = 0;
+}
+
+bool PicturePrefetch::running() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return !_workers.empty();
+}
+
+size_t PicturePrefetch::decodedCount() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _decoded;
+}
+
+size_t PicturePrefetch::takenCount() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _taken;
+}
+
+}  // namespace eng
