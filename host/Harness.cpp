@@ -24,6 +24,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRegistry.h"
@@ -445,10 +446,12 @@ bool cmdStats(Harness::Impl& m, const ScriptLine&, std::string& why) {
         why = "stats needs the --stats option";
         return false;
     }
-    char mem[128];
-    // The pictures' share of the memory: the driver holds each texture's pixels in ours.
-    std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f picture_mb=%.1f", rssMb(), rssPeakMb(),
-                  double(eng::TextureCache::instance().bytes()) / (1024.0 * 1024.0));
+    char mem[192];
+    // The pictures' share of the memory: the driver holds each texture's pixels in ours. Every GL
+    // texture alive (font pages, render targets, pictures held outside the cache) beside it.
+    std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f picture_mb=%.1f gl_textures=%zu gl_texture_mb=%.1f",
+                  rssMb(), rssPeakMb(), double(eng::TextureCache::instance().bytes()) / (1024.0 * 1024.0),
+                  eng::Texture2D::liveTextures(), double(eng::Texture2D::liveStoredBytes()) / (1024.0 * 1024.0));
     m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs) + m.drawFigures() + mem);
     m.windowUpdateMs.clear();
     m.windowDrawMs.clear();

@@ -11,8 +11,17 @@
 
 namespace eng {
 
+namespace {
+size_t gLiveTextures = 0, gLiveBytes = 0;
+}
+
+size_t Texture2D::liveTextures() { return gLiveTextures; }
+size_t Texture2D::liveStoredBytes() { return gLiveBytes; }
+
 Texture2D::~Texture2D() {
     if (_name) {
+        --gLiveTextures;
+        gLiveBytes -= size_t(_storedW) * size_t(_storedH) * 4;
         glDeleteTextures(1, &_name);
         Renderer::instance().noteTextureChange();  // the name may come back for other pixels
     }
@@ -269,23 +278,31 @@ void Texture2D::computeCoverage(const Image& image, int left, int top, int w, in
 
 bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned char* rgba) {
     if (width <= 0 || height <= 0) return false;
-    if (!_name) glGenTextures(1, &_name);
-    if (!_name) return false;
+    if (!_name) {
+        glGenTextures(1, &_name);
+        if (!_name) return false;
+        ++gLiveTextures;
+    }
+    gLiveBytes -= size_t(_storedW) * size_t(_storedH) * 4;
+    _storedW = _storedH = 0;
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // An earlier call's error must not be taken for this upload's (bounded: a lost context
     // reports one for ever).
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    if (glGetError() != GL_NO_ERROR) return false;  // too large or out of memory: the caller names the file
+    // Filters before the pixels: with the default mipmapping filter in force at upload the
+    // driver reserves a whole mipmap chain (a third more memory) that is never used.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (glGetError() != GL_NO_ERROR) return false;  // too large or out of memory: the caller names the file
     Renderer::instance().noteTextureChange();
     _width = _storedW = width;
     _height = _storedH = height;
+    gLiveBytes += size_t(width) * size_t(height) * 4;
     _opaque = false;
     // New pixels: what was known of the old ones no longer holds.
     _coverage.clear();
@@ -296,7 +313,11 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
 void Texture2D::adoptStorage(Texture2D& other) {
     if (&other == this) return;
     Renderer::instance().noteTextureChange();
-    if (_name) glDeleteTextures(1, &_name);
+    if (_name) {
+        glDeleteTextures(1, &_name);
+        --gLiveTextures;
+        gLiveBytes -= size_t(_storedW) * size_t(_storedH) * 4;
+    }
     _name = other._name;
     _width = other._width;
     _height = other._height;

@@ -50,6 +50,10 @@ public:
     // Bytes the GL storage holds (a frame holds none of its own: its page does).
     size_t storedBytes() const { return _page ? 0 : size_t(_storedW) * size_t(_storedH) * 4; }
     void setPlaceholder(bool p) { _placeholder = p; }
+    // GL textures alive and the bytes they store, over every texture of the process (pictures,
+    // atlas pages, font pages, render targets): what the cache's own count cannot see.
+    static size_t liveTextures();
+    static size_t liveStoredBytes();
 
     // A coarse grid of which cells hold any visible texel (with a one-texel margin, so filtering
     // at cell edges is kept). Only large pictures with empty cells have one; sprites draw only

@@ -50,7 +50,7 @@ TEST_F(StatsTest, WindowAndExitLinesCountTheFramesDrawn) {
     ASSERT_TRUE(harness->runLine("stats", 8, &err)) << err;
     harness->finish();
     std::regex first(R"(^0\.000 stats first_frame_ms=[0-9.]+$)");
-    std::regex window("^[0-9.]+ stats window " + kFigures + kDrawFigures + R"( rss_mb=[0-9.]+ rss_peak_mb=[0-9.]+ picture_mb=[0-9.]+$)");
+    std::regex window("^[0-9.]+ stats window " + kFigures + kDrawFigures + R"( rss_mb=[0-9.]+ rss_peak_mb=[0-9.]+ picture_mb=[0-9.]+ gl_textures=[0-9]+ gl_texture_mb=[0-9.]+$)");
     std::regex exitLine("^[0-9.]+ stats " + kFigures + R"( rss_peak_mb=[0-9.]+$)");
     std::vector<int> windows;
     int exits = 0, firsts = 0, exitFrames = -1;

@@ -9,6 +9,7 @@
 
 #include "Classes/GameGlobals.h"
 #include "engine/core/Director.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "host/Harness.h"
 
@@ -75,5 +76,24 @@ TEST_P(VisitMemoryTest, RepeatedVisitsToAGameDoNotGrowMemory) {
 
 // The dial pad (the one that grew before) and the game with the most pictures.
 INSTANTIATE_TEST_SUITE_P(Games, VisitMemoryTest, ::testing::Values(1, 22));
+
+// Every GL texture a game made (pictures, atlas pages, font pages, render targets, streaks) is
+// gone once the picker is back: the driver then holds what the picker alone holds.
+class LeftGameTexturesTest : public VisitMemoryTest {};
+
+TEST_P(LeftGameTexturesTest, LeavingAGameReleasesEveryTextureItMade) {
+    // A first visit makes what lives for the process once (the fade's white texel) and leaves
+    // the picker as it is after any visit (its scroll).
+    visit(GetParam());
+    const size_t textures = eng::Texture2D::liveTextures(), bytes = eng::Texture2D::liveStoredBytes();
+    ASSERT_GT(textures, 0u);
+    visit(GetParam());
+    EXPECT_EQ(eng::Texture2D::liveTextures(), textures);
+    EXPECT_EQ(eng::Texture2D::liveStoredBytes(), bytes);
+}
+
+// Labels (the dial pad, maths), a render target (the drawing board), the chat's atlas pages,
+// particles (fireworks), streaks and physics (fruit cut).
+INSTANTIATE_TEST_SUITE_P(Games, LeftGameTexturesTest, ::testing::Values(1, 3, 9, 14, 20, 23));
 
 }  // namespace
