@@ -25,9 +25,14 @@ void stepActions(float dt, void* am) { static_cast<ActionManager*>(am)->update(d
 // Picture decodes are large, short-lived blocks. Left to itself the allocator raises its mmap
 // threshold after the first one is freed and then keeps every later decode in the heap, where
 // freed space stays resident; a fixed threshold sends them to mmap and back to the system.
+// Fixing it also fixes the trim threshold at 128 KiB, and the GL driver's per-frame scratch
+// (binned triangles, several MiB when a frame is busy) is then handed back after every frame
+// and faulted in again on the next. The top of the heap is kept up to a bound instead; scene
+// changes still trim it all.
 void boundHeapGrowth() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
 #endif
 }
 

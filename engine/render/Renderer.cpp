@@ -195,7 +195,10 @@ void Renderer::addTriangles(unsigned texture, BlendFunc blend, const Vertex* ver
     if (_queuedTargets > 0) growTargetBounds(verts, vertexCount);
     uint32_t base = uint32_t(_vertices.size()) - c->firstIndex;
     _vertices.insert(_vertices.end(), verts, verts + vertexCount);
-    for (size_t i = 0; i < indexCount; ++i) _indices.push_back(uint16_t(base + indices[i]));
+    const size_t at = _indices.size();
+    _indices.resize(at + indexCount);
+    uint16_t* out = _indices.data() + at;
+    for (size_t i = 0; i < indexCount; ++i) out[i] = uint16_t(base + indices[i]);
     c->indexCount += uint32_t(indexCount);
 }
 
@@ -487,12 +490,12 @@ void Renderer::rememberFrame(const Color4F& clear) {
     _lastFrame.textureGeneration = _textureGeneration;
     // A custom command may draw into a texture this frame already used: draw the next one too.
     _lastFrame.valid = !custom;
-    _lastCommands.assign(_commands.begin(), _commands.end());
-    _lastVertices.assign(_vertices.begin(), _vertices.end());
-    _lastIndices.assign(_indices.begin(), _indices.end());
+    // The queue itself becomes the last frame when it is flushed: no copy of a busy frame.
+    _keepQueueAsLast = true;
 }
 
 void Renderer::discardQueue() {
+    _keepQueueAsLast = false;
     _coverable.clear();
     _maskQueued = false;
     _commands.clear();
@@ -504,7 +507,15 @@ void Renderer::discardQueue() {
 }
 
 void Renderer::flush() {
-    if (_commands.empty()) return;
+    if (_commands.empty()) {
+        if (_keepQueueAsLast) {
+            _keepQueueAsLast = false;
+            _lastCommands.clear();
+            _lastVertices.clear();
+            _lastIndices.clear();
+        }
+        return;
+    }
     if (_program) {
         setProjectionUniforms();
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);
@@ -543,6 +554,12 @@ void Renderer::flush() {
             glActiveTexture(GL_TEXTURE0);
             forgetGLState();
         }
+    }
+    if (_keepQueueAsLast) {
+        _keepQueueAsLast = false;
+        _lastCommands.swap(_commands);
+        _lastVertices.swap(_vertices);
+        _lastIndices.swap(_indices);
     }
     _coverable.clear();
     _maskQueued = false;

@@ -86,7 +86,7 @@ public:
     // target set-up and no texture changed since; a frame with custom commands (whose effect
     // is unknown) never matches, nor does the frame after one.
     bool queueMatchesLastFrame(const Color4F& clearColor) const;
-    // Remembers the queue as the last frame (before flushing it).
+    // Remembers the queue as the last frame (before flushing it; the flush keeps the queue).
     void rememberFrame(const Color4F& clearColor);
     // Drops the queue without drawing it (a still frame).
     void discardQueue();
@@ -177,6 +177,7 @@ private:
     std::vector<uint16_t> _lastIndices;
     std::vector<Command> _lastCommands;
     uint64_t _textureGeneration = 0;
+    bool _keepQueueAsLast = false;  // the next flush moves the queue into the last frame
     unsigned _queuedTargets = 0;
     Rect _targetBounds;
     bool _targetBoundsEmpty = true;

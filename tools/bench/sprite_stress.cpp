@@ -9,10 +9,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,13 +66,46 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i > 0 ? i - 1 : 0, v.size() - 1)];
 }
 
-void report(const char* loop, int n, const std::vector<double>& update, const std::vector<double>& draw) {
+// CPU time (ms) of this thread and of all the others (the GL driver's workers). The machine's
+// load stretches wall time but hardly CPU time, so these tell where a frame goes when it is busy.
+struct ThreadCpu {
+    double own = 0, others = 0;
+};
+ThreadCpu threadCpu() {
+    ThreadCpu t;
+    const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    const long self = long(syscall(SYS_gettid));
+    DIR* d = opendir("/proc/self/task");
+    if (!d) return t;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        char path[300], buf[1024];
+        std::snprintf(path, sizeof path, "/proc/self/task/%s/stat", e->d_name);
+        FILE* f = std::fopen(path, "r");
+        if (!f) continue;
+        size_t k = std::fread(buf, 1, sizeof buf - 1, f);
+        std::fclose(f);
+        buf[k] = 0;
+        // Fields after the command name, which is in parentheses and may hold spaces.
+        const char* p = std::strrchr(buf, ')');
+        unsigned long utime = 0, stime = 0;
+        if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime) != 2)
+            continue;
+        (std::atol(e->d_name) == self ? t.own : t.others) += double(utime + stime) * tick;
+    }
+    closedir(d);
+    return t;
+}
+
+void report(const char* loop, int n, const std::vector<double>& update, const std::vector<double>& draw,
+            const ThreadCpu& before, const ThreadCpu& after) {
     std::vector<double> total(update.size());
     for (size_t i = 0; i < total.size(); ++i) total[i] = update[i] + draw[i];
+    const double frames = double(total.size());
     std::printf("sprite_stress loop=%s sprites=%d frames=%zu update_ms_p50=%.3f draw_ms_p50=%.3f frame_ms_p50=%.3f "
-                "frame_ms_p99=%.3f\n",
+                "frame_ms_p99=%.3f main_cpu_ms_per_frame=%.2f worker_cpu_ms_per_frame=%.2f\n",
                 loop, n, total.size(), percentile(update, 0.5), percentile(draw, 0.5), percentile(total, 0.5),
-                percentile(total, 0.99));
+                percentile(total, 0.99), (after.own - before.own) / frames, (after.others - before.others) / frames);
 }
 
 class StressLayer : public eng::Layer {
@@ -128,6 +166,7 @@ int runEngine(int n, int frames, const std::string& assets) {
     std::vector<double> update, draw;
     eng::Director* d = eng::Director::getInstance();
     double area = 0;
+    const ThreadCpu cpu0 = threadCpu();
     for (int i = 0; i < frames; ++i) {
         eng::Renderer::instance().resetStats();
         auto t0 = Clock::now();
@@ -140,12 +179,13 @@ int runEngine(int n, int frames, const std::string& assets) {
         draw.push_back(ms(t1, t2));
         area += eng::Renderer::instance().drawnArea();
     }
+    const ThreadCpu cpu1 = threadCpu();
     if (const char* shot = std::getenv("STRESS_SHOT")) h.runLine(std::string("shot ") + shot, 0, &err);
     const char* gl = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::printf("sprite_stress gl_renderer=\"%s\" engine_fill_screens=%.1f whole_rectangles_screens=%.1f\n",
                 gl ? gl : "?", area / frames / double(kW * kH), double(n) * double(kSize) * double(kSize) *
                     double(layer->pictureAspect()) / double(kW * kH));
-    report("engine", n, update, draw);
+    report("engine", n, update, draw, cpu0, cpu1);
     return 0;
 }
 
@@ -185,7 +225,9 @@ int runSdl(int n, int frames, const std::string& assets) {
     std::vector<Mover> movers = makeMovers(n);
     float h = kSize * float(img.height()) / float(img.width());
     std::vector<double> update, draw;
+    ThreadCpu cpu0, cpu1;
     for (int i = 0; i < frames + 30; ++i) {
+        if (i == 30) cpu0 = threadCpu();
         auto t0 = Clock::now();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -206,6 +248,7 @@ int runSdl(int n, int frames, const std::string& assets) {
             draw.push_back(ms(t1, t2));
         }
     }
+    cpu1 = threadCpu();
     if (const char* shot = std::getenv("STRESS_SHOT")) {
         // Redraw the last frame and read it back before presenting, for a look at it.
         SDL_RenderClear(r);
@@ -218,7 +261,7 @@ int runSdl(int n, int frames, const std::string& assets) {
             eng::Image::savePng(shot, int(kW), int(kH), px.data());
     }
     std::printf("sprite_stress sdl_renderer=%s\n", info.name);
-    report("sdl", n, update, draw);
+    report("sdl", n, update, draw, cpu0, cpu1);
     return 0;
 }
 
