@@ -235,6 +235,7 @@ void Texture2D::computeOpaqueCore(const Image& image, int left, int top, int w, 
 
 void Texture2D::computeCoverage(const Image& image, int left, int top, int w, int h) {
     _coverage.clear();
+    _runs.clear();
     if (w < 4 * kCoverageCell && h < 4 * kCoverageCell) return;  // small pictures: not worth it
     const int cols = (w + kCoverageCell - 1) / kCoverageCell, rows = (h + kCoverageCell - 1) / kCoverageCell;
     std::vector<uint8_t> cells(size_t(cols) * size_t(rows), 0);
@@ -262,6 +263,41 @@ void Texture2D::computeCoverage(const Image& image, int left, int top, int w, in
     bool anyEmpty = false;
     for (uint8_t c : cells) anyEmpty |= c == 0;
     if (!anyEmpty) return;
+    _runs.clear();
+    for (int r = 0; r < rows; ++r) {
+        const int ry0 = r * kCoverageCell, ry1 = std::min(h, (r + 1) * kCoverageCell);
+        for (int c = 0; c < cols;) {
+            if (!cells[size_t(r) * size_t(cols) + size_t(c)]) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end + 1 < cols && cells[size_t(r) * size_t(cols) + size_t(end + 1)]) ++end;
+            const int rx0 = c * kCoverageCell, rx1 = std::min(w, (end + 1) * kCoverageCell);
+            // The visible texels in the run and one texel around it; filtering reaches one texel
+            // past each, so the run is drawn that far around them, within its own cells.
+            int bx0 = w, bx1 = -1, by0 = h, by1 = -1;
+            for (int y = std::max(0, ry0 - 1); y < std::min(h, ry1 + 1); ++y) {
+                const unsigned char* row = &px[(size_t(top + y) * stride + size_t(left)) * 4 + 3];
+                const int xa = std::max(0, rx0 - 1), xb = std::min(w, rx1 + 1);
+                int x0 = xa;
+                while (x0 < xb && !row[size_t(x0) * 4]) ++x0;
+                if (x0 == xb) continue;
+                int x1 = xb - 1;
+                while (!row[size_t(x1) * 4]) --x1;
+                bx0 = std::min(bx0, x0);
+                bx1 = std::max(bx1, x1);
+                by0 = std::min(by0, y);
+                by1 = std::max(by1, y);
+            }
+            const int qx0 = std::max(rx0, bx0 - 1), qx1 = std::min(rx1, bx1 + 2);
+            int qy0 = std::max(ry0, by0 - 1), qy1 = std::min(ry1, by1 + 2);
+            // Between two rows' rectangles that no longer share a line, filtering gives nothing.
+            if (qx1 > qx0 && qy1 > qy0)
+                _runs.push_back(Rect(float(qx0), float(qy0), float(qx1 - qx0), float(qy1 - qy0)));
+            c = end + 1;
+        }
+    }
     _coverage = std::move(cells);
     _coverageCols = cols;
     _coverageRows = rows;
@@ -289,6 +325,7 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     _opaque = false;
     // New pixels: what was known of the old ones no longer holds.
     _coverage.clear();
+    _runs.clear();
     _outline.clear();
     return true;
 }
@@ -304,6 +341,7 @@ void Texture2D::adoptStorage(Texture2D& other) {
     _storedH = other._storedH;
     _opaque = other._opaque;
     _coverage = std::move(other._coverage);
+    _runs = std::move(other._runs);
     _coverageCols = other._coverageCols;
     _coverageRows = other._coverageRows;
     _outline = std::move(other._outline);

@@ -137,28 +137,17 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
     const bool axisAligned = t.b == 0 && t.c == 0;
     if (_texture->hasCoverage() && fullPicture && axisAligned && !_flipX && !_flipY &&
         !_texture->isFlippedVertically()) {
-        // Only the covered cells, each row's neighbouring cells merged into one quad.
-        const int cell = Texture2D::kCoverageCell;
+        // Only the covered cells, each row's neighbours merged and shrunk to what can show.
         const float sx = w / tw, sy = h / th;
-        for (int row = 0; row < _texture->coverageRows(); ++row) {
-            float ty0 = float(row * cell), ty1 = std::min(th, float((row + 1) * cell));
-            for (int col = 0; col < _texture->coverageCols();) {
-                if (!_texture->isCellCovered(col, row)) {
-                    ++col;
-                    continue;
-                }
-                int end = col;
-                while (end + 1 < _texture->coverageCols() && _texture->isCellCovered(end + 1, row)) ++end;
-                float tx0 = float(col * cell), tx1 = std::min(tw, float((end + 1) * cell));
-                const float ua = _texture->texU(tx0), ub = _texture->texU(tx1);
-                const float va = _texture->texV(ty0), vb = _texture->texV(ty1);
-                corner(q.bl, tx0 * sx, h - ty1 * sy, ua, vb);
-                corner(q.br, tx1 * sx, h - ty1 * sy, ub, vb);
-                corner(q.tl, tx0 * sx, h - ty0 * sy, ua, va);
-                corner(q.tr, tx1 * sx, h - ty0 * sy, ub, va);
-                renderer.addQuad(_texture->getName(), blend, q);
-                col = end + 1;
-            }
+        for (const Rect& run : _texture->coveredRuns()) {
+            const float tx0 = run.getMinX(), tx1 = run.getMaxX(), ty0 = run.getMinY(), ty1 = run.getMaxY();
+            const float ua = _texture->texU(tx0), ub = _texture->texU(tx1);
+            const float va = _texture->texV(ty0), vb = _texture->texV(ty1);
+            corner(q.bl, tx0 * sx, h - ty1 * sy, ua, vb);
+            corner(q.br, tx1 * sx, h - ty1 * sy, ub, vb);
+            corner(q.tl, tx0 * sx, h - ty0 * sy, ua, va);
+            corner(q.tr, tx1 * sx, h - ty0 * sy, ub, va);
+            renderer.addQuad(_texture->getName(), blend, q);
         }
         return;
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Classes/GameTable.h"
+#include "Interaction.h"
 #include "host/Harness.h"
 #include "host/Monkey.h"
 
@@ -73,24 +74,13 @@ struct Run {
     }
 };
 
-// The scripted interaction: one second of taps over a grid of the screen and a slow drag,
-// the same for every scene. Stays clear of the top edge, where the back buttons live.
 void interactOneSecond(Run& r, int second) {
-    static const float xs[] = {110, 320, 530};
-    static const float ys[] = {200, 420, 640, 860};
-    for (int k = 0; k < 3; ++k) {
-        int i = (second * 3 + k) % 12;
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "tap %.0f %.0f", xs[i % 3], ys[i / 3]);
-        r.line(buf);
-        r.answerDialogs();
-        r.line("frames 12");
-    }
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "drag %d 300 %d 700 0.3", 120 + (second % 4) * 120, 520 - (second % 4) * 120);
-    r.line(buf);
-    r.answerDialogs();
-    r.line("frames 4");
+    bench::interactOneSecond(
+        [&r](const std::string& l) {
+            r.line(l);
+            r.answerDialogs();
+        },
+        [&r](int n) { r.line("frames " + std::to_string(n)); }, second);
 }
 
 bool openScene(Run& r, const std::string& name) {
