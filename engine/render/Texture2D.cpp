@@ -192,20 +192,36 @@ bool Texture2D::initAsFrame(Texture2D* page, const Image& pageImage, int x, int 
 
 void Texture2D::computeOpaqueCore(const Image& image, int left, int top, int w, int h, bool allOpaque) {
     _opaqueCore = Rect();
+    _opaqueRects.clear();
     if (w < kMinCoreSide || h < kMinCoreSide) return;
-    int bx = 0, by = 0, bw = w, bh = h;
-    if (!allOpaque) {
-        // Largest all-opaque rectangle: per row, the run of opaque texels above each column,
-        // and the widest rectangle under that skyline (a stack of rising heights).
-        const auto& px = image.pixels();
-        const size_t stride = size_t(image.width());
-        std::vector<int> height(size_t(w) + 1, 0), stack;
-        stack.reserve(size_t(w) + 1);
+    if (allOpaque) {
+        // The picture's own edges clamp, so the whole of it is drawn opaque.
+        _opaqueCore = Rect(0, 0, float(w), float(h));
+        _opaqueRects.push_back(_opaqueCore);
+        return;
+    }
+    const auto& px = image.pixels();
+    const size_t stride = size_t(image.width());
+    auto alphaAt = [&](int x, int y) { return px[(size_t(top + y) * stride + size_t(left + x)) * 4 + 3]; };
+    // Texels still free to be taken: opaque and in no rectangle found yet.
+    std::vector<uint8_t> free(size_t(w) * size_t(h));
+    long freeCount = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) freeCount += free[size_t(y) * size_t(w) + size_t(x)] = alphaAt(x, y) == 255;
+    const long opaqueCount = freeCount;
+    std::vector<int> height(size_t(w) + 1, 0), stack;
+    stack.reserve(size_t(w) + 1);
+    // A few of the largest opaque rectangles, each the largest among the texels the earlier
+    // ones left: a ring such as the phone body is four bands, not one.
+    for (int pass = 0; pass < kMaxOpaqueRects && freeCount >= long(kMinCoreSide) * kMinCoreSide; ++pass) {
+        // Per row, the run of free texels above each column, and the widest rectangle under
+        // that skyline (a stack of rising heights).
+        std::fill(height.begin(), height.end(), 0);
         long best = 0;
-        bw = bh = 0;
+        int bx = 0, by = 0, bw = 0, bh = 0;
         for (int y = 0; y < h; ++y) {
-            const unsigned char* row = &px[(size_t(top + y) * stride + size_t(left)) * 4 + 3];
-            for (int x = 0; x < w; ++x) height[size_t(x)] = row[size_t(x) * 4] == 255 ? height[size_t(x)] + 1 : 0;
+            const uint8_t* row = &free[size_t(y) * size_t(w)];
+            for (int x = 0; x < w; ++x) height[size_t(x)] = row[x] ? height[size_t(x)] + 1 : 0;
             stack.clear();
             for (int x = 0; x <= w; ++x) {
                 const int hx = height[size_t(x)];  // height[w] stays 0: empties the stack
@@ -224,13 +240,35 @@ void Texture2D::computeOpaqueCore(const Image& image, int left, int top, int w, 
                 stack.push_back(x);
             }
         }
+        if (bw < kMinCoreSide || bh < kMinCoreSide) break;
+        for (int y = by; y < by + bh; ++y)
+            for (int x = bx; x < bx + bw; ++x) {
+                uint8_t& f = free[size_t(y) * size_t(w) + size_t(x)];
+                freeCount -= f;
+                f = 0;
+            }
+        // One texel in from each side that borders a texel not fully opaque, where filtering
+        // could blend it in; the picture's own edges clamp and need no margin.
+        auto opaqueRow = [&](int y) {
+            for (int x = bx; x < bx + bw; ++x)
+                if (alphaAt(x, y) != 255) return false;
+            return true;
+        };
+        auto opaqueCol = [&](int x) {
+            for (int y = by; y < by + bh; ++y)
+                if (alphaAt(x, y) != 255) return false;
+            return true;
+        };
+        const int x0 = bx + (bx > 0 && !opaqueCol(bx - 1) ? 1 : 0);
+        const int y0 = by + (by > 0 && !opaqueRow(by - 1) ? 1 : 0);
+        const int x1 = bx + bw - (bx + bw < w && !opaqueCol(bx + bw) ? 1 : 0);
+        const int y1 = by + bh - (by + bh < h && !opaqueRow(by + bh) ? 1 : 0);
+        if (x1 - x0 < kMinCoreSide || y1 - y0 < kMinCoreSide) break;
+        _opaqueRects.push_back(Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)));
+        // The rest is worth another look only while much of the opaque part is left.
+        if (freeCount < opaqueCount / 8) break;
     }
-    // One texel in from each side, where filtering could blend in a texel beyond the edge;
-    // the picture's own edges clamp, so they need no margin.
-    const int x0 = bx + (bx > 0 ? 1 : 0), y0 = by + (by > 0 ? 1 : 0);
-    const int x1 = bx + bw - (bx + bw < w ? 1 : 0), y1 = by + bh - (by + bh < h ? 1 : 0);
-    if (x1 - x0 < kMinCoreSide || y1 - y0 < kMinCoreSide) return;
-    _opaqueCore = Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0));
+    if (!_opaqueRects.empty()) _opaqueCore = _opaqueRects.front();
 }
 
 void Texture2D::computeCoverage(const Image& image, int left, int top, int w, int h) {
@@ -264,6 +302,8 @@ void Texture2D::computeCoverage(const Image& image, int left, int top, int w, in
     for (uint8_t c : cells) anyEmpty |= c == 0;
     if (!anyEmpty) return;
     _runs.clear();
+    // Runs that end in the row above are _runs[firstOfRowAbove, firstOfRow).
+    size_t firstOfRowAbove = 0, firstOfRow = 0;
     for (int r = 0; r < rows; ++r) {
         const int ry0 = r * kCoverageCell, ry1 = std::min(h, (r + 1) * kCoverageCell);
         for (int c = 0; c < cols;) {
@@ -293,10 +333,27 @@ void Texture2D::computeCoverage(const Image& image, int left, int top, int w, in
             const int qx0 = std::max(rx0, bx0 - 1), qx1 = std::min(rx1, bx1 + 2);
             int qy0 = std::max(ry0, by0 - 1), qy1 = std::min(ry1, by1 + 2);
             // Between two rows' rectangles that no longer share a line, filtering gives nothing.
-            if (qx1 > qx0 && qy1 > qy0)
-                _runs.push_back(Rect(float(qx0), float(qy0), float(qx1 - qx0), float(qy1 - qy0)));
+            if (qx1 > qx0 && qy1 > qy0) {
+                // Straight below a run of the same width that reaches this row: one taller
+                // rectangle, which a picture above can then hide in larger pieces.
+                bool merged = false;
+                for (size_t k = firstOfRowAbove; k < firstOfRow && !merged; ++k) {
+                    Rect& above = _runs[k];
+                    if (above.getMinX() == float(qx0) && above.getMaxX() == float(qx1) &&
+                        above.getMaxY() == float(qy0) && qy0 == ry0) {
+                        above.size.height += float(qy1 - qy0);
+                        merged = true;
+                        // It now ends in this row: it may grow again from the next.
+                        std::swap(_runs[k], _runs[firstOfRow - 1]);
+                        --firstOfRow;
+                    }
+                }
+                if (!merged) _runs.push_back(Rect(float(qx0), float(qy0), float(qx1 - qx0), float(qy1 - qy0)));
+            }
             c = end + 1;
         }
+        firstOfRowAbove = firstOfRow;
+        firstOfRow = _runs.size();
     }
     _coverage = std::move(cells);
     _coverageCols = cols;
@@ -327,6 +384,8 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     _coverage.clear();
     _runs.clear();
     _outline.clear();
+    _opaqueCore = Rect();
+    _opaqueRects.clear();
     return true;
 }
 

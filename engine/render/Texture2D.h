@@ -80,11 +80,17 @@ public:
     // transparent pictures. What a sprite of it covers at full opacity need not be drawn under it.
     const Rect& opaqueCore() const { return _opaqueCore; }
     static constexpr int kMinCoreSide = 32;
+    // The core first, then the largest opaque rectangles among the opaque texels the ones
+    // before left (at most kMaxOpaqueRects in all, each with the core's margin where it borders
+    // texels not fully opaque).
+    const std::vector<Rect>& opaqueRects() const { return _opaqueRects; }
+    static constexpr int kMaxOpaqueRects = 4;
 
 private:
     void computeCoverage(const Image& image, int x0, int y0, int w, int h);
     void computeOpaqueCore(const Image& image, int x0, int y0, int w, int h, bool allOpaque);
     Rect _opaqueCore;
+    std::vector<Rect> _opaqueRects;
     RefPtr<Texture2D> _page;
     int _frameX = 0, _frameY = 0;
     std::vector<Vec2> _outline;
