@@ -304,22 +304,35 @@ void Texture2D::computeCoverage(const Image& image, int left, int top, int w, in
     _runs.clear();
     // Runs that end in the row above are _runs[firstOfRowAbove, firstOfRow).
     size_t firstOfRowAbove = 0, firstOfRow = 0;
+    auto addRun = [&](int qx0, int qy0, int qx1, int qy1) {
+        // Straight below a run of the same columns that reaches this row: one taller
+        // rectangle, which a picture above can then hide in larger pieces.
+        for (size_t k = firstOfRowAbove; k < firstOfRow; ++k) {
+            Rect& above = _runs[k];
+            if (above.getMinX() == float(qx0) && above.getMaxX() == float(qx1) && above.getMaxY() == float(qy0)) {
+                above.size.height += float(qy1 - qy0);
+                // It now ends in this row: it may grow again from the next.
+                std::swap(_runs[k], _runs[firstOfRow - 1]);
+                --firstOfRow;
+                return;
+            }
+        }
+        _runs.push_back(Rect(float(qx0), float(qy0), float(qx1 - qx0), float(qy1 - qy0)));
+    };
     for (int r = 0; r < rows; ++r) {
         const int ry0 = r * kCoverageCell, ry1 = std::min(h, (r + 1) * kCoverageCell);
-        for (int c = 0; c < cols;) {
-            if (!cells[size_t(r) * size_t(cols) + size_t(c)]) {
-                ++c;
-                continue;
-            }
-            int end = c;
-            while (end + 1 < cols && cells[size_t(r) * size_t(cols) + size_t(end + 1)]) ++end;
-            const int rx0 = c * kCoverageCell, rx1 = std::min(w, (end + 1) * kCoverageCell);
-            // The visible texels in the run and one texel around it; filtering reaches one texel
-            // past each, so the run is drawn that far around them, within its own cells.
+        // Each covered cell shrunk to the visible texels in it and one texel around it
+        // (filtering reaches one texel past each, so it is drawn that far around them, within
+        // the cell); neighbours that still meet with the same rows become one rectangle.
+        bool open = false;
+        int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
+        for (int c = 0; c < cols; ++c) {
+            if (!cells[size_t(r) * size_t(cols) + size_t(c)]) continue;
+            const int cx0 = c * kCoverageCell, cx1 = std::min(w, (c + 1) * kCoverageCell);
             int bx0 = w, bx1 = -1, by0 = h, by1 = -1;
             for (int y = std::max(0, ry0 - 1); y < std::min(h, ry1 + 1); ++y) {
                 const unsigned char* row = &px[(size_t(top + y) * stride + size_t(left)) * 4 + 3];
-                const int xa = std::max(0, rx0 - 1), xb = std::min(w, rx1 + 1);
+                const int xa = std::max(0, cx0 - 1), xb = std::min(w, cx1 + 1);
                 int x0 = xa;
                 while (x0 < xb && !row[size_t(x0) * 4]) ++x0;
                 if (x0 == xb) continue;
@@ -330,28 +343,18 @@ void Texture2D::computeCoverage(const Image& image, int left, int top, int w, in
                 by0 = std::min(by0, y);
                 by1 = std::max(by1, y);
             }
-            const int qx0 = std::max(rx0, bx0 - 1), qx1 = std::min(rx1, bx1 + 2);
-            int qy0 = std::max(ry0, by0 - 1), qy1 = std::min(ry1, by1 + 2);
-            // Between two rows' rectangles that no longer share a line, filtering gives nothing.
-            if (qx1 > qx0 && qy1 > qy0) {
-                // Straight below a run of the same width that reaches this row: one taller
-                // rectangle, which a picture above can then hide in larger pieces.
-                bool merged = false;
-                for (size_t k = firstOfRowAbove; k < firstOfRow && !merged; ++k) {
-                    Rect& above = _runs[k];
-                    if (above.getMinX() == float(qx0) && above.getMaxX() == float(qx1) &&
-                        above.getMaxY() == float(qy0) && qy0 == ry0) {
-                        above.size.height += float(qy1 - qy0);
-                        merged = true;
-                        // It now ends in this row: it may grow again from the next.
-                        std::swap(_runs[k], _runs[firstOfRow - 1]);
-                        --firstOfRow;
-                    }
-                }
-                if (!merged) _runs.push_back(Rect(float(qx0), float(qy0), float(qx1 - qx0), float(qy1 - qy0)));
+            const int qx0 = std::max(cx0, bx0 - 1), qx1 = std::min(cx1, bx1 + 2);
+            const int qy0 = std::max(ry0, by0 - 1), qy1 = std::min(ry1, by1 + 2);
+            if (qx1 <= qx0 || qy1 <= qy0) continue;
+            if (open && ox1 == qx0 && oy0 == qy0 && oy1 == qy1) {
+                ox1 = qx1;
+                continue;
             }
-            c = end + 1;
+            if (open) addRun(ox0, oy0, ox1, oy1);
+            open = true;
+            ox0 = qx0, oy0 = qy0, ox1 = qx1, oy1 = qy1;
         }
+        if (open) addRun(ox0, oy0, ox1, oy1);
         firstOfRowAbove = firstOfRow;
         firstOfRow = _runs.size();
     }

@@ -1,6 +1,7 @@
 // The benchmark tour: every scene that exists (the shell screens and every game in the game
 // table) for a span of virtual seconds with a fixed scripted interaction, one figures line per
-// scene; allocations per frame in each scene left idle; then repeated visits to each game to
+// scene (its own frames: where the interaction leads to another scene, up to that scene's first
+// frame); allocations per frame in each scene left idle; then repeated visits to each game to
 // show whether memory grows.
 //   bench_tour [--seconds S] [--visits N] [--assets DIR]
 #include <algorithm>
@@ -83,6 +84,47 @@ void interactOneSecond(Run& r, int second) {
         [&r](int n) { r.line("frames " + std::to_string(n)); }, second);
 }
 
+// A scene's own figures: the interaction runs while the scene is shown; when it leads to
+// another scene, the figures are taken at that frame and the rest of the interaction is not
+// played (the other scene has its own turn in the tour).
+struct SceneWindow {
+    std::string figures, left;
+};
+SceneWindow interactWhileShown(Run& r, const std::string& name, int seconds) {
+    SceneWindow w;
+    bool shown = true;
+    auto stillShown = [&] {
+        for (const std::string& l : r.lines) {
+            const size_t at = l.find(" scene ");
+            if (at != std::string::npos && l.substr(at + 7) != name) w.left = l.substr(at + 7);
+        }
+        return w.left.empty();
+    };
+    for (int s = 0; s < seconds && shown; ++s)
+        bench::interactOneSecond(
+            [&](const std::string& l) {
+                if (!shown) return;
+                r.line(l);
+                r.answerDialogs();
+                if (!stillShown()) {
+                    w.figures = r.window();
+                    shown = false;
+                }
+            },
+            [&](int n) {
+                for (int i = 0; i < n && shown; ++i) {
+                    r.line("frames 1");
+                    if (!stillShown()) {
+                        w.figures = r.window();
+                        shown = false;
+                    }
+                }
+            },
+            s);
+    if (shown) w.figures = r.window();
+    return w;
+}
+
 bool openScene(Run& r, const std::string& name) {
     for (const GameEntry& g : GameTable::games())
         if (g.factory && name == g.sceneClass) return r.line("game " + std::to_string(g.number));
@@ -134,11 +176,9 @@ int main(int argc, char** argv) {
         r.lines.clear();
         // The loading screen moves on after 1.5 s by itself; measure it for its life only.
         int span = name == "Loading_Screen" ? 1 : seconds;
-        for (int s = 0; s < span; ++s) interactOneSecond(r, s);
-        std::string figures = r.window();
-        std::string left;
-        for (const std::string& l : r.lines)
-            if (l.find(" scene ") != std::string::npos) left = l.substr(l.find(" scene ") + 7);
+        const SceneWindow w = interactWhileShown(r, name, span);
+        const std::string& figures = w.figures;
+        const std::string& left = w.left;
         // Idle: no input for 3 s to let things settle, then count allocations over 120 frames.
         if (name != "Loading_Screen") {
             openScene(r, name);

@@ -1,7 +1,8 @@
 // Where a scene's fill goes: the area each node queues for drawing (after hidden-area removal),
 // in screens per drawn frame, largest first. Runs the tour's interaction for a span so the
-// figures add up to the tour's overdraw, or one still frame with --seconds 0.
-//   draw_layers SCENE [--seconds S] [--assets DIR]
+// figures add up to the tour's overdraw, or one still frame with --seconds 0. --frames also
+// prints each drawn frame's scene, draw calls and overdraw (which frames make a scene's figure).
+//   draw_layers SCENE [--seconds S] [--frames] [--assets DIR]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -39,21 +40,27 @@ void describe(eng::Node* n, const std::string& parent, std::map<const void*, std
 int main(int argc, char** argv) {
     std::string scene, assets = TOYPHONE_ASSET_DIR;
     int seconds = 10;
+    bool perFrame = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) seconds = std::atoi(argv[++i]);
         else if (a == "--assets" && i + 1 < argc) assets = argv[++i];
+        else if (a == "--frames") perFrame = true;
         else if (scene.empty() && a[0] != '-') scene = a;
         else scene.clear(), i = argc;
     }
     if (scene.empty() || seconds < 0) {
-        std::fprintf(stderr, "usage: draw_layers SCENE [--seconds S] [--assets DIR]\n");
+        std::fprintf(stderr, "usage: draw_layers SCENE [--seconds S] [--frames] [--assets DIR]\n");
         return 2;
     }
     host::HarnessOptions opt;
     opt.assetRoot = assets;
     opt.keepOutput = false;
-    host::Harness h(opt);
+    std::string shown = "MainScreen";  // the scene the last "scene" output line named
+    host::Harness h(opt, [&shown](const std::string& l) {
+        const size_t at = l.find(" scene ");
+        if (at != std::string::npos) shown = l.substr(at + 7);
+    });
     std::string err;
     if (!h.start(&err)) {
         std::fprintf(stderr, "draw_layers: %s\n", err.c_str());
@@ -91,10 +98,15 @@ int main(int argc, char** argv) {
             describe(d->getRunningScene(), "", names);
             const eng::Size s = d->getWinSize();
             screenArea = double(s.width) * double(s.height);
+            double frameArea = 0;
             for (const auto& part : log) {
                 auto it = names.find(part.source);
                 byName[it == names.end() ? "(not in the scene: transition or overlay)" : it->second] += part.area;
+                frameArea += part.area;
             }
+            if (perFrame)
+                std::printf("frame %d scene=%s draw_calls=%u overdraw=%.3f\n", drawn, shown.c_str(), r.drawCalls(),
+                            frameArea / screenArea);
         }
     };
     if (seconds == 0) {
