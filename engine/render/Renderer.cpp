@@ -191,7 +191,13 @@ void Renderer::addTriangles(unsigned texture, BlendFunc blend, const Vertex* ver
                 c->mask = 1;
                 break;
             }
-    countArea(verts, indices, indexCount);
+    if (_drawLog) {
+        const double before = _drawnArea;
+        countArea(verts, indices, indexCount);
+        _drawLog->push_back(DrawnPart{_drawSource, texture, _drawnArea - before});
+    } else {
+        countArea(verts, indices, indexCount);
+    }
     if (_queuedTargets > 0) growTargetBounds(verts, vertexCount);
     uint32_t base = uint32_t(_vertices.size()) - c->firstIndex;
     _vertices.insert(_vertices.end(), verts, verts + vertexCount);
@@ -246,29 +252,32 @@ void Renderer::addCoverableQuad(unsigned texture, BlendFunc blend, const Quad& q
     const bool axisAligned = q.bl.y == q.br.y && q.tl.y == q.tr.y && q.bl.x == q.tl.x && q.br.x == q.tr.x &&
                              q.bl.x < q.br.x && q.bl.y < q.tl.y;
     const float area = (q.br.x - q.bl.x) * (q.tl.y - q.bl.y);
-    if (!axisAligned || _queuedTargets > 0 || _maskQueued ||
-        area < kCoverableShare * _projW * _projH) {
+    const float target = _projW * _projH;
+    if (!axisAligned || _queuedTargets > 0 || _maskQueued || area < kSmallCoverableShare * target) {
         addQuad(texture, blend, q);
         return;
     }
+    const int capacity = area >= kCoverableShare * target ? kMaxPieces : kSmallPieces;
     // Room for the pieces: degenerate until an occluder splits the quad.
-    constexpr int kVerts = 4 * kMaxPieces, kIdx = 6 * kMaxPieces;
-    Vertex v[kVerts];
-    uint16_t idx[kIdx] = {0, 1, 2, 2, 1, 3};
+    const int kVerts = 4 * capacity, kIdx = 6 * capacity;
+    Vertex v[4 * kMaxPieces];
+    uint16_t idx[6 * kMaxPieces] = {0, 1, 2, 2, 1, 3};
     v[0] = q.bl; v[1] = q.br; v[2] = q.tl; v[3] = q.tr;
     for (int i = 4; i < kVerts; ++i) v[i] = q.bl;
     for (int i = 6; i < kIdx; ++i) idx[i] = 0;
     Coverable c;
+    c.capacity = capacity;
     c.vertex = uint32_t(_vertices.size());
     c.index = uint32_t(_indices.size());
-    addTriangles(texture, blend, v, kVerts, idx, kIdx);
-    if (_vertices.size() != c.vertex + kVerts) return;  // not queued
+    addTriangles(texture, blend, v, size_t(kVerts), idx, size_t(kIdx));
+    if (_vertices.size() != c.vertex + uint32_t(kVerts)) return;  // not queued
     c.base = _commands.back().firstIndex;
     c.corner = q.bl;
     c.x0 = q.bl.x; c.y0 = q.bl.y; c.x1 = q.tr.x; c.y1 = q.tr.y;
     c.u0 = q.bl.u; c.v0 = q.bl.v; c.u1 = q.tr.u; c.v1 = q.tr.v;
     c.pieces[0] = Rect(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
     c.pieceCount = 1;
+    c.logEntry = _drawLog ? int(_drawLog->size()) - 1 : -1;
     _coverable.push_back(c);
 }
 
@@ -292,7 +301,7 @@ void Renderer::addOccluder(const Rect& painted) {
             const Rect& p = c.pieces[i];
             const float px0 = p.getMinX(), py0 = p.getMinY(), px1 = p.getMaxX(), py1 = p.getMaxY();
             if (ox1 <= px0 || ox0 >= px1 || oy1 <= py0 || oy0 >= py1) {
-                if (n == kMaxPieces) fits = false;
+                if (n == c.capacity) fits = false;
                 else next[n++] = p;
                 continue;
             }
@@ -305,7 +314,7 @@ void Renderer::addOccluder(const Rect& painted) {
                                    Rect(std::min(px1, ox1), iy0, std::max(0.f, px1 - ox1), iy1 - iy0)};
             for (const Rect& r : parts) {
                 if (r.size.width <= 0 || r.size.height <= 0) continue;
-                if (n == kMaxPieces) {
+                if (n == c.capacity) {
                     fits = false;
                     break;
                 }
@@ -317,6 +326,8 @@ void Renderer::addOccluder(const Rect& painted) {
         for (int i = 0; i < c.pieceCount; ++i) before += insideArea(c.pieces[i]);
         for (int i = 0; i < n; ++i) after += insideArea(next[i]);
         _drawnArea -= before - after;
+        if (c.logEntry >= 0 && _drawLog && size_t(c.logEntry) < _drawLog->size())
+            (*_drawLog)[size_t(c.logEntry)].area -= before - after;
         for (int i = 0; i < n; ++i) c.pieces[i] = next[i];
         c.pieceCount = n;
         writePieces(c);
@@ -334,7 +345,7 @@ void Renderer::writePieces(const Coverable& c) {
         return v;
     };
     const uint32_t rel = c.vertex - c.base;
-    for (int i = 0; i < kMaxPieces; ++i) {
+    for (int i = 0; i < c.capacity; ++i) {
         Vertex* v = &_vertices[c.vertex + uint32_t(i) * 4];
         uint16_t* idx = &_indices[c.index + uint32_t(i) * 6];
         if (i < c.pieceCount) {

@@ -46,6 +46,10 @@ public:
     void addOccluder(const Rect& worldRect);
     // Quads at least this share of the target are worth splitting around what covers them.
     static constexpr float kCoverableShare = 1.f / 16.f;
+    // Smaller quads down to this share (a button, a card, a shadow) get room for the four
+    // pieces one occluder inside them leaves, or none when one hides them whole.
+    static constexpr float kSmallCoverableShare = 1.f / 256.f;
+    static constexpr int kSmallPieces = 4;
     // Indexed triangles (indices relative to the first of the given vertices).
     void addTriangles(unsigned texture, BlendFunc blend, const Vertex* verts, size_t vertexCount,
                       const uint16_t* indices, size_t indexCount);
@@ -113,6 +117,16 @@ public:
         _drawnArea = 0;
     }
 
+    // Debugging where the fill goes: while a log is set, each queued piece of drawing adds its
+    // area (as counted in drawnArea) under the node that queued it.
+    struct DrawnPart {
+        const void* source;  // the node being drawn
+        unsigned texture;
+        double area;
+    };
+    void setDrawLog(std::vector<DrawnPart>* log) { _drawLog = log; }
+    void setDrawSource(const void* source) { _drawSource = source; }
+
 private:
     Renderer();
     enum class Kind : uint8_t { Triangles, Custom, ScissorPush, ScissorPop, ColorMask };
@@ -138,15 +152,18 @@ private:
     void growTargetBounds(const Vertex* verts, size_t vertexCount);
     double insideArea(const Rect& r) const;
 
-    // A queued coverable quad: its vertices and indices hold room for kMaxPieces rectangles,
-    // the parts of it still to be drawn (unused room is degenerate triangles).
+    // A queued coverable quad: its vertices and indices hold room for `capacity` (up to
+    // kMaxPieces) rectangles, the parts of it still to be drawn (unused room is degenerate
+    // triangles).
     static constexpr int kMaxPieces = 24;
     struct Coverable {
+        int capacity;
         uint32_t vertex, index, base;  // first vertex and index in the queue; its batch's first vertex
         Vertex corner;                 // bottom-left, the colour and the texture mapping below
         float x0, y0, x1, y1, u0, v0, u1, v1;
         Rect pieces[kMaxPieces];
         int pieceCount;
+        int logEntry;  // its entry in the draw log, or -1
     };
     void writePieces(const Coverable& c);
     std::vector<Coverable> _coverable;
@@ -165,6 +182,8 @@ private:
     int _viewport[4] = {0, 0, 640, 1136};
     unsigned _drawCalls = 0, _textureBinds = 0;
     double _drawnArea = 0;
+    std::vector<DrawnPart>* _drawLog = nullptr;
+    const void* _drawSource = nullptr;
     // The last remembered frame.
     struct FrameKey {
         float projW = 0, projH = 0;

@@ -201,20 +201,36 @@ bool Texture2D::initAsFrame(Texture2D* page, const Image& pageImage, int x, int 
 
 void Texture2D::computeOpaqueCore(const Image& image, int left, int top, int w, int h, bool allOpaque) {
     _opaqueCore = Rect();
+    _opaqueRects.clear();
     if (w < kMinCoreSide || h < kMinCoreSide) return;
-    int bx = 0, by = 0, bw = w, bh = h;
-    if (!allOpaque) {
-        // Largest all-opaque rectangle: per row, the run of opaque texels above each column,
-        // and the widest rectangle under that skyline (a stack of rising heights).
-        const auto& px = image.pixels();
-        const size_t stride = size_t(image.width());
-        std::vector<int> height(size_t(w) + 1, 0), stack;
-        stack.reserve(size_t(w) + 1);
+    if (allOpaque) {
+        // The picture's own edges clamp, so the whole of it is drawn opaque.
+        _opaqueCore = Rect(0, 0, float(w), float(h));
+        _opaqueRects.push_back(_opaqueCore);
+        return;
+    }
+    const auto& px = image.pixels();
+    const size_t stride = size_t(image.width());
+    auto alphaAt = [&](int x, int y) { return px[(size_t(top + y) * stride + size_t(left + x)) * 4 + 3]; };
+    // Texels still free to be taken: opaque and in no rectangle found yet.
+    std::vector<uint8_t> free(size_t(w) * size_t(h));
+    long freeCount = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) freeCount += free[size_t(y) * size_t(w) + size_t(x)] = alphaAt(x, y) == 255;
+    const long opaqueCount = freeCount;
+    std::vector<int> height(size_t(w) + 1, 0), stack;
+    stack.reserve(size_t(w) + 1);
+    // A few of the largest opaque rectangles, each the largest among the texels the earlier
+    // ones left: a ring such as the phone body is four bands, not one.
+    for (int pass = 0; pass < kMaxOpaqueRects && freeCount >= long(kMinCoreSide) * kMinCoreSide; ++pass) {
+        // Per row, the run of free texels above each column, and the widest rectangle under
+        // that skyline (a stack of rising heights).
+        std::fill(height.begin(), height.end(), 0);
         long best = 0;
-        bw = bh = 0;
+        int bx = 0, by = 0, bw = 0, bh = 0;
         for (int y = 0; y < h; ++y) {
-            const unsigned char* row = &px[(size_t(top + y) * stride + size_t(left)) * 4 + 3];
-            for (int x = 0; x < w; ++x) height[size_t(x)] = row[size_t(x) * 4] == 255 ? height[size_t(x)] + 1 : 0;
+            const uint8_t* row = &free[size_t(y) * size_t(w)];
+            for (int x = 0; x < w; ++x) height[size_t(x)] = row[x] ? height[size_t(x)] + 1 : 0;
             stack.clear();
             for (int x = 0; x <= w; ++x) {
                 const int hx = height[size_t(x)];  // height[w] stays 0: empties the stack
@@ -233,17 +249,40 @@ void Texture2D::computeOpaqueCore(const Image& image, int left, int top, int w, 
                 stack.push_back(x);
             }
         }
+        if (bw < kMinCoreSide || bh < kMinCoreSide) break;
+        for (int y = by; y < by + bh; ++y)
+            for (int x = bx; x < bx + bw; ++x) {
+                uint8_t& f = free[size_t(y) * size_t(w) + size_t(x)];
+                freeCount -= f;
+                f = 0;
+            }
+        // One texel in from each side that borders a texel not fully opaque, where filtering
+        // could blend it in; the picture's own edges clamp and need no margin.
+        auto opaqueRow = [&](int y) {
+            for (int x = bx; x < bx + bw; ++x)
+                if (alphaAt(x, y) != 255) return false;
+            return true;
+        };
+        auto opaqueCol = [&](int x) {
+            for (int y = by; y < by + bh; ++y)
+                if (alphaAt(x, y) != 255) return false;
+            return true;
+        };
+        const int x0 = bx + (bx > 0 && !opaqueCol(bx - 1) ? 1 : 0);
+        const int y0 = by + (by > 0 && !opaqueRow(by - 1) ? 1 : 0);
+        const int x1 = bx + bw - (bx + bw < w && !opaqueCol(bx + bw) ? 1 : 0);
+        const int y1 = by + bh - (by + bh < h && !opaqueRow(by + bh) ? 1 : 0);
+        if (x1 - x0 < kMinCoreSide || y1 - y0 < kMinCoreSide) break;
+        _opaqueRects.push_back(Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)));
+        // The rest is worth another look only while much of the opaque part is left.
+        if (freeCount < opaqueCount / 8) break;
     }
-    // One texel in from each side, where filtering could blend in a texel beyond the edge;
-    // the picture's own edges clamp, so they need no margin.
-    const int x0 = bx + (bx > 0 ? 1 : 0), y0 = by + (by > 0 ? 1 : 0);
-    const int x1 = bx + bw - (bx + bw < w ? 1 : 0), y1 = by + bh - (by + bh < h ? 1 : 0);
-    if (x1 - x0 < kMinCoreSide || y1 - y0 < kMinCoreSide) return;
-    _opaqueCore = Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0));
+    if (!_opaqueRects.empty()) _opaqueCore = _opaqueRects.front();
 }
 
 void Texture2D::computeCoverage(const Image& image, int left, int top, int w, int h) {
     _coverage.clear();
+    _runs.clear();
     if (w < 4 * kCoverageCell && h < 4 * kCoverageCell) return;  // small pictures: not worth it
     const int cols = (w + kCoverageCell - 1) / kCoverageCell, rows = (h + kCoverageCell - 1) / kCoverageCell;
     std::vector<uint8_t> cells(size_t(cols) * size_t(rows), 0);
@@ -271,6 +310,63 @@ void Texture2D::computeCoverage(const Image& image, int left, int top, int w, in
     bool anyEmpty = false;
     for (uint8_t c : cells) anyEmpty |= c == 0;
     if (!anyEmpty) return;
+    _runs.clear();
+    // Runs that end in the row above are _runs[firstOfRowAbove, firstOfRow).
+    size_t firstOfRowAbove = 0, firstOfRow = 0;
+    auto addRun = [&](int qx0, int qy0, int qx1, int qy1) {
+        // Straight below a run of the same columns that reaches this row: one taller
+        // rectangle, which a picture above can then hide in larger pieces.
+        for (size_t k = firstOfRowAbove; k < firstOfRow; ++k) {
+            Rect& above = _runs[k];
+            if (above.getMinX() == float(qx0) && above.getMaxX() == float(qx1) && above.getMaxY() == float(qy0)) {
+                above.size.height += float(qy1 - qy0);
+                // It now ends in this row: it may grow again from the next.
+                std::swap(_runs[k], _runs[firstOfRow - 1]);
+                --firstOfRow;
+                return;
+            }
+        }
+        _runs.push_back(Rect(float(qx0), float(qy0), float(qx1 - qx0), float(qy1 - qy0)));
+    };
+    for (int r = 0; r < rows; ++r) {
+        const int ry0 = r * kCoverageCell, ry1 = std::min(h, (r + 1) * kCoverageCell);
+        // Each covered cell shrunk to the visible texels in it and one texel around it
+        // (filtering reaches one texel past each, so it is drawn that far around them, within
+        // the cell); neighbours that still meet with the same rows become one rectangle.
+        bool open = false;
+        int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
+        for (int c = 0; c < cols; ++c) {
+            if (!cells[size_t(r) * size_t(cols) + size_t(c)]) continue;
+            const int cx0 = c * kCoverageCell, cx1 = std::min(w, (c + 1) * kCoverageCell);
+            int bx0 = w, bx1 = -1, by0 = h, by1 = -1;
+            for (int y = std::max(0, ry0 - 1); y < std::min(h, ry1 + 1); ++y) {
+                const unsigned char* row = &px[(size_t(top + y) * stride + size_t(left)) * 4 + 3];
+                const int xa = std::max(0, cx0 - 1), xb = std::min(w, cx1 + 1);
+                int x0 = xa;
+                while (x0 < xb && !row[size_t(x0) * 4]) ++x0;
+                if (x0 == xb) continue;
+                int x1 = xb - 1;
+                while (!row[size_t(x1) * 4]) --x1;
+                bx0 = std::min(bx0, x0);
+                bx1 = std::max(bx1, x1);
+                by0 = std::min(by0, y);
+                by1 = std::max(by1, y);
+            }
+            const int qx0 = std::max(cx0, bx0 - 1), qx1 = std::min(cx1, bx1 + 2);
+            const int qy0 = std::max(ry0, by0 - 1), qy1 = std::min(ry1, by1 + 2);
+            if (qx1 <= qx0 || qy1 <= qy0) continue;
+            if (open && ox1 == qx0 && oy0 == qy0 && oy1 == qy1) {
+                ox1 = qx1;
+                continue;
+            }
+            if (open) addRun(ox0, oy0, ox1, oy1);
+            open = true;
+            ox0 = qx0, oy0 = qy0, ox1 = qx1, oy1 = qy1;
+        }
+        if (open) addRun(ox0, oy0, ox1, oy1);
+        firstOfRowAbove = firstOfRow;
+        firstOfRow = _runs.size();
+    }
     _coverage = std::move(cells);
     _coverageCols = cols;
     _coverageRows = rows;
@@ -306,7 +402,10 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     _opaque = false;
     // New pixels: what was known of the old ones no longer holds.
     _coverage.clear();
+    _runs.clear();
     _outline.clear();
+    _opaqueCore = Rect();
+    _opaqueRects.clear();
     return true;
 }
 
@@ -325,6 +424,7 @@ void Texture2D::adoptStorage(Texture2D& other) {
     _storedH = other._storedH;
     _opaque = other._opaque;
     _coverage = std::move(other._coverage);
+    _runs = std::move(other._runs);
     _coverageCols = other._coverageCols;
     _coverageRows = other._coverageRows;
     _outline = std::move(other._outline);

@@ -65,6 +65,10 @@ public:
     int coverageRows() const { return _coverageRows; }
     // Cell (col, row), rows counted from the top of the picture.
     bool isCellCovered(int col, int row) const { return _coverage[size_t(row) * size_t(_coverageCols) + size_t(col)] != 0; }
+    // What sprites draw of a picture with a coverage grid: each row's neighbouring covered
+    // cells as one rectangle (texels from the top-left corner), shrunk to the texels filtering
+    // can make visible in it, so a thin outline costs little more than its own width.
+    const std::vector<Rect>& coveredRuns() const { return _runs; }
 
     // A convex polygon (texel units, rows counted from the top) holding every texel that filtering can make visible. Pictures with wide transparent
     // margins have one; sprites then draw it as a fan instead of the whole rectangle, which
@@ -79,16 +83,23 @@ public:
     // opaque, even with filtering: one texel inside the opaque texels. Empty for small or
     // transparent pictures. What a sprite of it covers at full opacity need not be drawn under it.
     const Rect& opaqueCore() const { return _opaqueCore; }
-    static constexpr int kMinCoreSide = 128;
+    static constexpr int kMinCoreSide = 32;
+    // The core first, then the largest opaque rectangles among the opaque texels the ones
+    // before left (at most kMaxOpaqueRects in all, each with the core's margin where it borders
+    // texels not fully opaque).
+    const std::vector<Rect>& opaqueRects() const { return _opaqueRects; }
+    static constexpr int kMaxOpaqueRects = 4;
 
 private:
     void computeCoverage(const Image& image, int x0, int y0, int w, int h);
     void computeOpaqueCore(const Image& image, int x0, int y0, int w, int h, bool allOpaque);
     Rect _opaqueCore;
+    std::vector<Rect> _opaqueRects;
     RefPtr<Texture2D> _page;
     int _frameX = 0, _frameY = 0;
     std::vector<Vec2> _outline;
     std::vector<uint8_t> _coverage;
+    std::vector<Rect> _runs;
     int _coverageCols = 0, _coverageRows = 0;
     unsigned _name = 0;
     int _width = 0, _height = 0;

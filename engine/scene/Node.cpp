@@ -336,6 +336,7 @@ void Node::visit(Renderer& renderer, const Affine& parentTransform, bool parentD
     size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
         _children[i]->visit(renderer, _worldTransform, dirty);
+    renderer.setDrawSource(this);
     draw(renderer, _worldTransform);
     for (; i < _children.size(); ++i) _children[i]->visit(renderer, _worldTransform, dirty);
 }

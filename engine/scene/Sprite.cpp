@@ -137,28 +137,17 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
     const bool axisAligned = t.b == 0 && t.c == 0;
     if (_texture->hasCoverage() && fullPicture && axisAligned && !_flipX && !_flipY &&
         !_texture->isFlippedVertically()) {
-        // Only the covered cells, each row's neighbouring cells merged into one quad.
-        const int cell = Texture2D::kCoverageCell;
+        // Only the covered cells, each row's neighbours merged and shrunk to what can show.
         const float sx = w / tw, sy = h / th;
-        for (int row = 0; row < _texture->coverageRows(); ++row) {
-            float ty0 = float(row * cell), ty1 = std::min(th, float((row + 1) * cell));
-            for (int col = 0; col < _texture->coverageCols();) {
-                if (!_texture->isCellCovered(col, row)) {
-                    ++col;
-                    continue;
-                }
-                int end = col;
-                while (end + 1 < _texture->coverageCols() && _texture->isCellCovered(end + 1, row)) ++end;
-                float tx0 = float(col * cell), tx1 = std::min(tw, float((end + 1) * cell));
-                const float ua = _texture->texU(tx0), ub = _texture->texU(tx1);
-                const float va = _texture->texV(ty0), vb = _texture->texV(ty1);
-                corner(q.bl, tx0 * sx, h - ty1 * sy, ua, vb);
-                corner(q.br, tx1 * sx, h - ty1 * sy, ub, vb);
-                corner(q.tl, tx0 * sx, h - ty0 * sy, ua, va);
-                corner(q.tr, tx1 * sx, h - ty0 * sy, ub, va);
-                renderer.addQuad(_texture->getName(), blend, q);
-                col = end + 1;
-            }
+        for (const Rect& run : _texture->coveredRuns()) {
+            const float tx0 = run.getMinX(), tx1 = run.getMaxX(), ty0 = run.getMinY(), ty1 = run.getMaxY();
+            const float ua = _texture->texU(tx0), ub = _texture->texU(tx1);
+            const float va = _texture->texV(ty0), vb = _texture->texV(ty1);
+            corner(q.bl, tx0 * sx, h - ty1 * sy, ua, vb);
+            corner(q.br, tx1 * sx, h - ty1 * sy, ub, vb);
+            corner(q.tl, tx0 * sx, h - ty0 * sy, ua, va);
+            corner(q.tr, tx1 * sx, h - ty0 * sy, ub, va);
+            renderer.addCoverableQuad(_texture->getName(), blend, q);
         }
         return;
     }
@@ -187,29 +176,32 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
 }
 
 void Sprite::addOpaqueCore(Renderer& renderer, const Affine& t, unsigned opacity) const {
-    const Rect& core = _texture->opaqueCore();
-    if (core.size.width <= 0 || opacity != 255 || t.b != 0 || t.c != 0 || t.a == 0 || t.d == 0 ||
-        !(_blend == BlendFunc::ALPHA_PREMULTIPLIED) || _texture->isFlippedVertically())
+    if (opacity != 255 || t.b != 0 || t.c != 0 || t.a == 0 || t.d == 0 ||
+        !(_blend == BlendFunc::ALPHA_PREMULTIPLIED) || _texture->isFlippedVertically() || _rect.size.width <= 0 ||
+        _rect.size.height <= 0)
         return;
-    // The core within the shown rectangle, in the node's space (y up, flips applied).
-    const float cx0 = std::max(core.getMinX(), _rect.getMinX()), cx1 = std::min(core.getMaxX(), _rect.getMaxX());
-    const float cy0 = std::max(core.getMinY(), _rect.getMinY()), cy1 = std::min(core.getMaxY(), _rect.getMaxY());
-    if (cx1 <= cx0 || cy1 <= cy0 || _rect.size.width <= 0 || _rect.size.height <= 0) return;
     const float sx = _contentSize.width / _rect.size.width, sy = _contentSize.height / _rect.size.height;
-    float lx0 = (cx0 - _rect.getMinX()) * sx, lx1 = (cx1 - _rect.getMinX()) * sx;
-    float ly0 = _contentSize.height - (cy1 - _rect.getMinY()) * sy, ly1 = _contentSize.height - (cy0 - _rect.getMinY()) * sy;
-    if (_flipX) {
-        std::swap(lx0, lx1);
-        lx0 = _contentSize.width - lx0;
-        lx1 = _contentSize.width - lx1;
+    for (const Rect& core : _texture->opaqueRects()) {
+        // The rectangle within the shown one, in the node's space (y up, flips applied).
+        const float cx0 = std::max(core.getMinX(), _rect.getMinX()), cx1 = std::min(core.getMaxX(), _rect.getMaxX());
+        const float cy0 = std::max(core.getMinY(), _rect.getMinY()), cy1 = std::min(core.getMaxY(), _rect.getMaxY());
+        if (cx1 <= cx0 || cy1 <= cy0) continue;
+        float lx0 = (cx0 - _rect.getMinX()) * sx, lx1 = (cx1 - _rect.getMinX()) * sx;
+        float ly0 = _contentSize.height - (cy1 - _rect.getMinY()) * sy, ly1 = _contentSize.height - (cy0 - _rect.getMinY()) * sy;
+        if (_flipX) {
+            std::swap(lx0, lx1);
+            lx0 = _contentSize.width - lx0;
+            lx1 = _contentSize.width - lx1;
+        }
+        if (_flipY) {
+            std::swap(ly0, ly1);
+            ly0 = _contentSize.height - ly0;
+            ly1 = _contentSize.height - ly1;
+        }
+        const Vec2 p0 = t.apply(Vec2(lx0, ly0)), p1 = t.apply(Vec2(lx1, ly1));
+        renderer.addOccluder(
+            Rect(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)));
     }
-    if (_flipY) {
-        std::swap(ly0, ly1);
-        ly0 = _contentSize.height - ly0;
-        ly1 = _contentSize.height - ly1;
-    }
-    const Vec2 p0 = t.apply(Vec2(lx0, ly0)), p1 = t.apply(Vec2(lx1, ly1));
-    renderer.addOccluder(Rect(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)));
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 // The benchmark tour: every scene that exists (the shell screens and every game in the game
 // table) for a span of virtual seconds with a fixed scripted interaction, one figures line per
-// scene; allocations per frame in each scene left idle; then repeated visits to each game to
+// scene (its own frames: where the interaction leads to another scene, up to that scene's first
+// frame); allocations per frame in each scene left idle; then repeated visits to each game to
 // show whether memory grows.
 //   bench_tour [--seconds S] [--visits N] [--assets DIR]
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "Classes/GameTable.h"
+#include "Interaction.h"
 #include "host/Harness.h"
 #include "host/Monkey.h"
 
@@ -73,24 +75,54 @@ struct Run {
     }
 };
 
-// The scripted interaction: one second of taps over a grid of the screen and a slow drag,
-// the same for every scene. Stays clear of the top edge, where the back buttons live.
 void interactOneSecond(Run& r, int second) {
-    static const float xs[] = {110, 320, 530};
-    static const float ys[] = {200, 420, 640, 860};
-    for (int k = 0; k < 3; ++k) {
-        int i = (second * 3 + k) % 12;
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "tap %.0f %.0f", xs[i % 3], ys[i / 3]);
-        r.line(buf);
-        r.answerDialogs();
-        r.line("frames 12");
-    }
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "drag %d 300 %d 700 0.3", 120 + (second % 4) * 120, 520 - (second % 4) * 120);
-    r.line(buf);
-    r.answerDialogs();
-    r.line("frames 4");
+    bench::interactOneSecond(
+        [&r](const std::string& l) {
+            r.line(l);
+            r.answerDialogs();
+        },
+        [&r](int n) { r.line("frames " + std::to_string(n)); }, second);
+}
+
+// A scene's own figures: the interaction runs while the scene is shown; when it leads to
+// another scene, the figures are taken at that frame and the rest of the interaction is not
+// played (the other scene has its own turn in the tour).
+struct SceneWindow {
+    std::string figures, left;
+};
+SceneWindow interactWhileShown(Run& r, const std::string& name, int seconds) {
+    SceneWindow w;
+    bool shown = true;
+    auto stillShown = [&] {
+        for (const std::string& l : r.lines) {
+            const size_t at = l.find(" scene ");
+            if (at != std::string::npos && l.substr(at + 7) != name) w.left = l.substr(at + 7);
+        }
+        return w.left.empty();
+    };
+    for (int s = 0; s < seconds && shown; ++s)
+        bench::interactOneSecond(
+            [&](const std::string& l) {
+                if (!shown) return;
+                r.line(l);
+                r.answerDialogs();
+                if (!stillShown()) {
+                    w.figures = r.window();
+                    shown = false;
+                }
+            },
+            [&](int n) {
+                for (int i = 0; i < n && shown; ++i) {
+                    r.line("frames 1");
+                    if (!stillShown()) {
+                        w.figures = r.window();
+                        shown = false;
+                    }
+                }
+            },
+            s);
+    if (shown) w.figures = r.window();
+    return w;
 }
 
 bool openScene(Run& r, const std::string& name) {
@@ -144,11 +176,9 @@ int main(int argc, char** argv) {
         r.lines.clear();
         // The loading screen moves on after 1.5 s by itself; measure it for its life only.
         int span = name == "Loading_Screen" ? 1 : seconds;
-        for (int s = 0; s < span; ++s) interactOneSecond(r, s);
-        std::string figures = r.window();
-        std::string left;
-        for (const std::string& l : r.lines)
-            if (l.find(" scene ") != std::string::npos) left = l.substr(l.find(" scene ") + 7);
+        const SceneWindow w = interactWhileShown(r, name, span);
+        const std::string& figures = w.figures;
+        const std::string& left = w.left;
         // Idle: no input for 3 s to let things settle, then count allocations over 120 frames.
         if (name != "Loading_Screen") {
             openScene(r, name);

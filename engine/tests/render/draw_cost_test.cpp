@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/Actions.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
@@ -488,7 +490,7 @@ TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
     // texel in where it borders them; the picture's own edges clamp and need no margin.
     EXPECT_EQ(panel->opaqueCore().origin, Vec2(21, 0));
     EXPECT_EQ(panel->opaqueCore().size, Size(258, 200));
-    EXPECT_EQ(bg->opaqueCore().size, Size(0, 0));  // too small to be worth it
+    EXPECT_EQ(bg->opaqueCore().size, Size(64, 112));  // all opaque: the whole picture (its edges clamp)
     Node* root = Node::create();
     root->retain();
     Sprite* back = Sprite::createWithTexture(bg);
@@ -595,4 +597,172 @@ TEST_F(DrawCostTest, ACustomCommandKeepsWhatIsUnderItAndAClipLimitsWhatIsHidden)
     }
     bg->release();
     panel->release();
+}
+
+namespace {
+
+// Draws `under`, then `top` (under the clip `clip` when it has a size), straight to the screen,
+// or into a render target, where nothing is left out. Returns the pixels (rows bottom first);
+// `area` gets what was queued for the screen.
+std::vector<unsigned char> drawWithTop(Node* under, Node* top, const Rect& clip, bool toTarget, double* area) {
+    Renderer& r = Renderer::instance();
+    RenderTexture* rt = nullptr;
+    if (toTarget) {
+        rt = RenderTexture::create(640, 1136);
+        EXPECT_NE(rt, nullptr);
+        rt->beginWithClear(0, 0, 0, 1);
+    } else {
+        r.setViewport(0, 0, 640, 1136);
+        r.setProjectionOrtho(640, 1136);
+        r.clear(Color4F(0, 0, 0, 1));
+    }
+    r.resetStats();
+    under->visitAlone(r);
+    if (clip.size.width > 0) r.pushScissor(clip);
+    top->visitAlone(r);
+    if (clip.size.width > 0) r.popScissor();
+    if (rt) {
+        rt->end();
+        return readAll(rt);
+    }
+    if (area) *area = r.drawnArea();
+    r.flush();
+    std::vector<unsigned char> px(size_t(640) * 1136 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 1136, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+}  // namespace
+
+TEST_F(DrawCostTest, SmallerQuadsLoseWhatAnOpaquePictureAboveHides) {
+    // A full-screen background, a translucent shadow (120 x 100, too small for the background's
+    // many pieces but worth four) and an opaque card (80 x 60) over them.
+    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+    Texture2D* shadow = picture(120, 100, [](int x, int y) { return Color4B(20, uint8_t(x * 2), uint8_t(y * 2), 120); });
+    Texture2D* card = picture(80, 60, [](int x, int y) { return Color4B(uint8_t(x * 3), 200, uint8_t(y * 4), 255); });
+    ASSERT_EQ(card->opaqueCore().size, Size(80, 60));
+    Node* under = Node::create();
+    under->retain();
+    Sprite* back = Sprite::createWithTexture(bg);
+    back->setScale(10, 10.15f);
+    back->setPosition(320, 568);
+    under->addChild(back);
+    Sprite* shade = Sprite::createWithTexture(shadow);
+    shade->setPosition(320, 568);  // x 260..380, y 518..618
+    under->addChild(shade);
+
+    struct Case {
+        const char* what;
+        void (*apply)(Sprite*);
+        Rect clip;
+        double hiddenFromShadow, hiddenFromBackground;
+    };
+    const Rect none;
+    const Case cases[] = {
+        {"inside the shadow", [](Sprite*) {}, none, 80 * 60, 80 * 60},
+        {"tinted: still opaque", [](Sprite* s) { s->setColor(Color3B(255, 128, 0)); }, none, 80 * 60, 80 * 60},
+        {"over the shadow's edge", [](Sprite* s) { s->setPositionX(400); }, none, 20 * 60, 80 * 60},
+        {"scaled over all of it", [](Sprite* s) { s->setScale(2); }, none, 120 * 100, 160 * 120},
+        {"translucent", [](Sprite* s) { s->setOpacity(200); }, none, 0, 0},
+        {"turned", [](Sprite* s) { s->setRotation(15); }, none, 0, 0},
+        {"added", [](Sprite* s) { s->setBlendFunc(BlendFunc::ADDITIVE); }, none, 0, 0},
+        // The clip's edge is rounded to whole pixels: a pixel less of it hides (x 280..319).
+        {"clipped to the left half", [](Sprite*) {}, Rect(0, 0, 320, 1136), 39 * 60, 39 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sprite* top = Sprite::createWithTexture(card);
+        top->setPosition(320, 568);
+        c.apply(top);
+        const uint8_t shown = top->getOpacity();
+        double drawn = 0, whole = 0;
+        top->setOpacity(std::min<uint8_t>(shown, 254));  // faded: hides nothing
+        drawWithTop(under, top, c.clip, false, &whole);
+        top->setOpacity(shown);
+        const std::vector<unsigned char> reference = drawWithTop(under, top, c.clip, true, nullptr);
+        const std::vector<unsigned char> got = drawWithTop(under, top, c.clip, false, &drawn);
+        EXPECT_NEAR(whole - drawn, c.hiddenFromShadow + c.hiddenFromBackground, 2.0);
+        EXPECT_LE(worstDifference(got, reference), 1);
+        AutoreleasePool::instance().drain();
+    }
+    under->release();
+    bg->release();
+    shadow->release();
+    card->release();
+}
+
+TEST_F(DrawCostTest, ARingHidesWhatIsUnderAllFourSidesButNotUnderItsWindow) {
+    // A phone-body-like ring: 200 x 300, opaque 40-texel bands around a transparent window.
+    Texture2D* ring = picture(200, 300, [](int x, int y) {
+        const bool window = x >= 40 && x < 160 && y >= 40 && y < 260;
+        return Color4B(uint8_t(x), 60, uint8_t(y / 2), window ? 0 : 255);
+    });
+    // Four bands, each one texel in where it borders the window; together they are the ring.
+    const std::vector<Rect>& bands = ring->opaqueRects();
+    ASSERT_EQ(bands.size(), 4u);
+    double area = 0;
+    for (const Rect& b : bands) area += double(b.size.width) * b.size.height;
+    // The two side bands (the largest) lose the column along the window for their whole
+    // height; the top and bottom bands between them lose the row along it.
+    EXPECT_EQ(area, 2 * 39.0 * 300 + 2 * 120.0 * 39);
+    for (size_t i = 0; i < bands.size(); ++i)
+        for (size_t k = i + 1; k < bands.size(); ++k) {
+            const Rect o = bands[i].intersection(bands[k]);
+            EXPECT_TRUE(o.size.width <= 0 || o.size.height <= 0) << i << " overlaps " << k;
+        }
+
+    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+    Node* under = Node::create();
+    under->retain();
+    Sprite* back = Sprite::createWithTexture(bg);
+    back->setScale(10, 10.15f);
+    back->setPosition(320, 568);
+    under->addChild(back);
+    Sprite* top = Sprite::createWithTexture(ring);
+    top->setPosition(320.5f, 568.25f);
+    top->setScale(1.5f);
+    double whole = 0, drawn = 0;
+    top->setOpacity(254);
+    drawWithTop(under, top, Rect(), false, &whole);
+    top->setOpacity(255);
+    const std::vector<unsigned char> reference = drawWithTop(under, top, Rect(), true, nullptr);
+    const std::vector<unsigned char> got = drawWithTop(under, top, Rect(), false, &drawn);
+    EXPECT_NEAR(whole - drawn, area * 1.5 * 1.5, 4.0);
+    EXPECT_LE(worstDifference(got, reference), 1);
+    under->release();
+    bg->release();
+    ring->release();
+}
+
+TEST_F(DrawCostTest, AThinFrameDrawsLittleMoreThanItsOwnTexels) {
+    // A 512 x 512 frame 3 texels wide: whole 16-texel cells along it would fill about five
+    // times its area; its runs, shrunk to what filtering can show, under one and a half times.
+    const int n = 512, wide = 3;
+    Texture2D* frame = picture(n, n, [](int x, int y) {
+        const bool edge = x < wide || y < wide || x >= n - wide || y >= n - wide;
+        return Color4B(uint8_t(x / 2), uint8_t(y / 2), 200, edge ? 255 : 0);
+    });
+    ASSERT_TRUE(frame->hasCoverage());
+    double runs = 0;
+    for (const Rect& r : frame->coveredRuns()) runs += double(r.size.width) * r.size.height;
+    const double texels = double(n) * n - double(n - 2 * wide) * (n - 2 * wide);
+    EXPECT_LE(runs, 1.5 * texels);
+    EXPECT_GE(runs, texels);
+    // The same pixels as the whole picture, drawn mirrored twice (which takes the whole quad).
+    Node* none = Node::create();
+    Sprite* cells = Sprite::createWithTexture(frame);
+    cells->setPosition(320.25f, 568.5f);
+    cells->setScale(1.1f);
+    Sprite* whole = Sprite::createWithTexture(frame);
+    whole->setPosition(320.25f, 568.5f);
+    whole->setScale(-1.1f, 1.1f);
+    whole->setFlippedX(true);
+    const std::vector<unsigned char> a = drawWithTop(none, cells, Rect(), true, nullptr);
+    const std::vector<unsigned char> b = drawWithTop(none, whole, Rect(), true, nullptr);
+    EXPECT_LE(worstDifference(a, b), 1);
+    // Both drew the frame: its left edge (x about 39..42) is its blue, not the black clear.
+    EXPECT_GT(a[(size_t(568) * 640 + 40) * 4 + 2], 150);
+    frame->release();
+    AutoreleasePool::instance().drain();
 }
