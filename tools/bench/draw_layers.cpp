@@ -1,6 +1,7 @@
 // Where a scene's fill goes: the area each node queues for drawing (after hidden-area removal),
 // in screens per drawn frame, largest first. Runs the tour's interaction for a span so the
-// figures add up to the tour's overdraw, or one still frame with --seconds 0. --frames also
+// figures add up to the tour's overdraw (over the scene's own frames: it stops where the
+// interaction leads to another scene), or one still frame with --seconds 0. --frames also
 // prints each drawn frame's scene, draw calls and overdraw (which frames make a scene's figure).
 //   draw_layers SCENE [--seconds S] [--frames] [--assets DIR]
 #include <algorithm>
@@ -85,14 +86,16 @@ int main(int argc, char** argv) {
     std::map<std::string, double> byName;
     double screenArea = 0;
     int drawn = 0;
+    const std::string measured = scene;
+    auto left = [&] { return shown != measured && drawn > 0; };
     auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !left(); ++i) {
             log.clear();
             r.setDrawLog(&log);
             h.frames(1);
             r.setDrawLog(nullptr);
             eng::Director* d = eng::Director::getInstance();
-            if (!d->lastFrameDrawn() || !d->getRunningScene()) continue;
+            if (!d->lastFrameDrawn() || !d->getRunningScene() || left()) continue;
             ++drawn;
             std::map<const void*, std::string> names;
             describe(d->getRunningScene(), "", names);
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
     for (int s = 0; s < seconds; ++s)
         bench::interactOneSecond(
             [&](const std::string& l) {
+                if (left()) return;
                 line(l);
                 if (h.dialogOpen()) line("dialog no");
             },
@@ -128,7 +132,8 @@ int main(int argc, char** argv) {
     }
     std::sort(rows.rbegin(), rows.rend());
     const double per = drawn && screenArea > 0 ? 1.0 / (drawn * screenArea) : 0;
-    std::printf("draw_layers scene=%s frames_drawn=%d overdraw=%.3f\n", scene.c_str(), drawn, total * per);
+    std::printf("draw_layers scene=%s frames_drawn=%d overdraw=%.3f%s\n", scene.c_str(), drawn, total * per,
+                left() ? (" (interaction led to " + shown + ")").c_str() : "");
     for (const auto& [area, name] : rows)
         if (area * per >= 0.0005) std::printf("  %.3f %s\n", area * per, name.c_str());
     return 0;
