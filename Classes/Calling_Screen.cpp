@@ -465,5 +465,5 @@ void Calling_Screen::Mess_Reject() {
 
 void Calling_Screen::Gomessage(float) {
     eng::Director::getInstance()->replaceScene(
-        eng::TransitionFade::create(0.2f, Chatting::createScene(), eng::Color3B::WHITE));
+        eng::TransitionFade::create(0.2f, &Chatting::createScene, eng::Color3B::WHITE));
 }

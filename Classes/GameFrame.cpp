@@ -73,7 +73,7 @@ bool GameFrame::tapBackButton(const std::function<void()>& extraSteps, BackButto
         AppDelegate::OpenKeyBackDialog();
     else
         eng::Director::getInstance()->replaceScene(
-            eng::TransitionFade::create(0.3f, LevelScreen::createScene(), eng::Color3B::WHITE));
+            eng::TransitionFade::create(0.3f, &LevelScreen::createScene, eng::Color3B::WHITE));
     return true;
 }
 

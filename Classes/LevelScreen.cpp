@@ -155,9 +155,10 @@ void LevelScreen::Select(eng::Ref* sender, int eventType) {
 
 void LevelScreen::GotoNext() {
     eng::log("Level....%d", LevelNo);
-    eng::Scene* game = GameTable::createGame(LevelNo);
-    if (!game) return;  // outside 1..23, or the game is not built yet
-    eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.2f, game, eng::Color3B::WHITE));
+    const GameEntry* entry = GameTable::find(LevelNo);
+    if (!entry || !entry->factory) return;  // outside 1..23, or the game is not built yet
+    eng::Director::getInstance()->replaceScene(
+        eng::TransitionFade::create(0.2f, entry->factory, eng::Color3B::WHITE));
 }
 
 bool LevelScreen::onTouchBegan(eng::Touch* touch, eng::Event* event) { return GameFrame::onTouchBegan(touch, event); }

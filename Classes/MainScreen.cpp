@@ -222,12 +222,10 @@ void MainScreen::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {
 }
 
 void MainScreen::GoToPlay(float) {
-    eng::Scene* next;
-    if (isLoading) {
-        next = LevelScreen::createScene();
-    } else {
+    eng::Scene* (*next)() = &LevelScreen::createScene;
+    if (!isLoading) {
         isLoading = true;
-        next = Loading_Screen::createScene();
+        next = &Loading_Screen::createScene;
     }
     eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.3f, next, eng::Color3B::WHITE));
 }

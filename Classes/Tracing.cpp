@@ -270,5 +270,5 @@ void Tracing::MoveHand() {
 void Tracing::Reset() {
     Tracing_No = Tracing_No < TracingRoutes::kPictureCount ? Tracing_No + 1 : 1;
     eng::Director::getInstance()->replaceScene(
-        eng::TransitionFade::create(0.3f, Tracing::createScene(), eng::Color3B::WHITE));
+        eng::TransitionFade::create(0.3f, &Tracing::createScene, eng::Color3B::WHITE));
 }

@@ -1,7 +1,9 @@
 #include "engine/scene/TransitionFade.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/Trace.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -29,9 +31,64 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
     return nullptr;
 }
 
+TransitionFade* TransitionFade::create(float duration, SceneMaker makeScene, const Color3B& color) {
+    if (!makeScene) return nullptr;
+    auto* t = new TransitionFade();
+    if (!t->Scene::init()) {
+        delete t;
+        return nullptr;
+    }
+    t->_makeScene = std::move(makeScene);
+    t->_duration = duration > 0 ? duration : 0.f;
+    t->_color = color;
+    t->_outScene = Director::getInstance()->getRunningScene();
+    if (t->_outScene) t->_outScene->retain();
+    t->autorelease();
+    return t;
+}
+
 TransitionFade::~TransitionFade() {
+    if (_outPicture) _outPicture->release();
     if (_inScene) _inScene->release();
     if (_outScene) _outScene->release();
+}
+
+void TransitionFade::endOutScene() {
+    if (!_outScene) return;
+    _outScene->onExit();
+    _outScene->cleanup();
+    _outScene->release();
+    _outScene = nullptr;
+}
+
+void TransitionFade::replaceOutSceneByPicture() {
+    if (_outScene && Renderer::instance().isReady()) {
+        Size s = Director::getInstance()->getWinSize();
+        _outPicture = RenderTexture::create(int(s.width + 0.5f), int(s.height + 0.5f));
+        if (_outPicture) {
+            _outPicture->retain();
+            _outPicture->setPosition(s.width * 0.5f, s.height * 0.5f);
+            Renderer& r = Renderer::instance();
+            _outPicture->beginWithClear(0, 0, 0, 1);
+            _outScene->visit(r, Affine::IDENTITY, false);
+            _outPicture->end();
+            // Drawn now, while the old scene's pictures still exist.
+            r.flush();
+        }
+    }
+    if (_outScene) {
+        _outScene->onExitTransitionDidStart();
+        endOutScene();
+    }
+    Director::getInstance()->releaseUnusedResources();
+    Scene* made = _makeScene();
+    _makeScene = nullptr;
+    if (!made) {
+        reportError("fade: the scene maker gave no scene; an empty one is shown");
+        made = Scene::create();
+    }
+    _inScene = made;
+    _inScene->retain();
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {
@@ -49,9 +106,10 @@ void TransitionFade::onEnter() {
     Scene::onEnter();
     EventDispatcher::instance().cancelAllTouches();
     EventDispatcher::instance().setEnabled(false);
-    // Both scenes live during the fade; the old one is told it is leaving, the new one starts
-    // now, hidden until the midpoint.
-    if (_outScene) _outScene->onExitTransitionDidStart();
+    // The old one is told it is leaving (or ended, with a maker); the new one starts now,
+    // hidden until the midpoint.
+    if (_makeScene) replaceOutSceneByPicture();
+    else if (_outScene) _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
     scheduleUpdate();
 }
@@ -59,17 +117,18 @@ void TransitionFade::onEnter() {
 void TransitionFade::update(float dt) {
     if (_finished) return;
     _elapsed += double(dt);
-    if (!_switched && _elapsed + 1e-6 >= _duration * 0.5) _switched = true;
+    if (!_switched && _elapsed + 1e-6 >= _duration * 0.5) {
+        _switched = true;
+        if (_outPicture) {
+            _outPicture->release();
+            _outPicture = nullptr;
+        }
+    }
     if (_elapsed + 1e-6 >= _duration) {
         _finished = true;
         unscheduleUpdate();
         EventDispatcher::instance().setEnabled(true);
-        if (_outScene) {
-            _outScene->onExit();
-            _outScene->cleanup();
-            _outScene->release();
-            _outScene = nullptr;
-        }
+        endOutScene();
         Director::getInstance()->finishTransition(this, _inScene);
     }
 }
@@ -79,12 +138,7 @@ void TransitionFade::onExit() {
         // Replaced while fading: both scenes go.
         _finished = true;
         EventDispatcher::instance().setEnabled(true);
-        if (_outScene) {
-            _outScene->onExit();
-            _outScene->cleanup();
-            _outScene->release();
-            _outScene = nullptr;
-        }
+        endOutScene();
         if (_inScene) {
             _inScene->onExit();
             _inScene->cleanup();
@@ -96,8 +150,12 @@ void TransitionFade::onExit() {
 void TransitionFade::cleanup() { Scene::cleanup(); }
 
 void TransitionFade::visit(Renderer& renderer, const Affine& parentTransform, bool parentDirty) {
-    Scene* shown = _switched ? _inScene : _outScene;
-    if (shown) shown->visit(renderer, parentTransform, parentDirty);
+    if (!_switched && _outPicture) {
+        _outPicture->visit(renderer, parentTransform, parentDirty);
+    } else {
+        Scene* shown = _switched ? _inScene : _outScene;
+        if (shown) shown->visit(renderer, parentTransform, parentDirty);
+    }
     double half = _duration * 0.5;
     double k = half <= 0 ? 1.0 : (_switched ? 1.0 - (_elapsed - half) / half : _elapsed / half);
     if (k < 0) k = 0;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "Classes/GameGlobals.h"
+#include "Classes/GameTable.h"
 #include "engine/core/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "host/Harness.h"
@@ -95,5 +99,35 @@ TEST_P(LeftGameTexturesTest, LeavingAGameReleasesEveryTextureItMade) {
 // Labels (the dial pad, maths), a render target (the drawing board), the chat's atlas pages,
 // particles (fireworks), streaks and physics (fruit cut).
 INSTANTIATE_TEST_SUITE_P(Games, LeftGameTexturesTest, ::testing::Values(1, 3, 9, 14, 20, 23));
+
+// Opening a game through the picker's fade: the picker ends and its pictures go before the game
+// builds and loads its own, so the textures alive never add up to both; a picture of the picker
+// (one screen) fades out meanwhile.
+class FadeMemoryTest : public VisitMemoryTest {};
+
+TEST_P(FadeMemoryTest, PickerAndGameNeverHoldTheirPicturesAtOnce) {
+    const GameEntry* entry = GameTable::find(GetParam());
+    ASSERT_TRUE(entry && entry->factory);
+    run("scene LevelScreen");
+    run("frames 30");
+    const size_t picker = eng::Texture2D::liveStoredBytes();
+    eng::Director* director = eng::Director::getInstance();
+    director->replaceScene(eng::TransitionFade::create(0.2f, entry->factory, eng::Color3B::WHITE));
+    size_t peak = 0;
+    for (int f = 0; f < 30; ++f) {
+        run("frames 1");
+        peak = std::max(peak, eng::Texture2D::liveStoredBytes());
+    }
+    ASSERT_EQ(director->getRunningScene()->getDescriptionType(), std::string("Scene"));
+    const size_t game = eng::Texture2D::liveStoredBytes();
+    const eng::Size screen = director->getWinSize();
+    const float scale = director->getOpenGLView()->getContentScaleFactor();
+    const auto picture = size_t(screen.width * scale) * size_t(screen.height * scale) * 4;
+    ASSERT_GT(picker, picture);
+    ASSERT_GT(game, picture);
+    EXPECT_LE(peak, std::max(picker, game) + picture) << "picker " << picker << ", game " << game;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, FadeMemoryTest, ::testing::Values(1, 22));
 
 }  // namespace

@@ -90,6 +90,7 @@ TEST_F(Picker, BuiltGameOpensThroughAFade) {
     run("wait 3");
     double tap = harness->time();
     run("tap " + std::to_string(115 + 201 * (game - 1)) + " 876");
+    run("frames 1");  // the game is built when the fade starts, on the next frame
     EXPECT_EQ(LevelNo, game);
     EXPECT_GE(first("log Level...." + std::to_string(game), tap), 0);
     EXPECT_NEAR(first(std::string("scene ") + GameTable::find(game)->sceneClass, tap), tap, 0.02);

@@ -9,6 +9,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Trace.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/scene/Scene.h"
@@ -201,6 +202,76 @@ TEST_F(CoreSceneTest, FadeKeepsBothScenesLiveTurnsInputOffAndEndsOnTheNewScene) 
     EXPECT_LT(pos("a:leaving"), pos("b:enter"));
     EXPECT_LT(pos("b:enter"), pos("a:exit"));
     EXPECT_LT(pos("a:exit"), pos("b:entered"));
+}
+
+// Given a maker, the old scene ends (and is deleted) before the new one is built, so the two
+// never hold their pictures at once; the new scene still starts when the fade starts.
+TEST_F(CoreSceneTest, FadeWithAMakerEndsTheOldSceneBeforeBuildingTheNewOne) {
+    dir()->replaceScene(busyScene("a"));
+    frame();
+    int made = 0;
+    Scene* built = nullptr;
+    dir()->replaceScene(TransitionFade::create(
+        0.5f,
+        [&]() -> Scene* {
+            ++made;
+            log.push_back("b:made");
+            return built = TrackedScene::create("b", &log);
+        },
+        Color3B::WHITE));
+    EXPECT_EQ(made, 0);  // nothing is built before the fade starts
+    frame();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(log, (Log{"a:enter", "a:entered", "a:leaving", "a:exit", "a:deleted", "b:made", "b:enter"}));
+    EXPECT_FALSE(EventDispatcher::instance().isEnabled());
+    EXPECT_EQ(EventDispatcher::instance().listenerCount(), 0u);  // the old scene's listeners went with it
+    frames(40);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(log.back(), "b:entered");
+    EXPECT_TRUE(EventDispatcher::instance().isEnabled());
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(dir()->getRunningScene(), built);
+}
+
+TEST_F(CoreSceneTest, SceneBuiltLaterIsMadeAfterTheOldOneIsGone) {
+    dir()->replaceScene(busyScene("a"));
+    frame();
+    dir()->replaceSceneBuiltLater([&]() -> Scene* {
+        log.push_back("b:made");
+        return TrackedScene::create("b", &log);
+    });
+    EXPECT_TRUE(dir()->hasPendingScene());
+    frame();
+    EXPECT_FALSE(dir()->hasPendingScene());
+    EXPECT_EQ(log, (Log{"a:enter", "a:entered", "a:leaving", "a:exit", "a:deleted", "b:made", "b:enter", "b:entered"}));
+    // A plain replace in the same frame wins over a pending maker, and the other way round.
+    dir()->replaceSceneBuiltLater([&]() -> Scene* { return TrackedScene::create("never", &log); });
+    dir()->replaceScene(TrackedScene::create("c", &log));
+    frames(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "never:enter"), 0);
+    EXPECT_EQ(log.back(), "c:entered");
+}
+
+TEST_F(CoreSceneTest, MakerGivingNoSceneIsReportedAndAnEmptySceneShown) {
+    std::vector<std::string> errors;
+    Trace::setSink([&](std::string_view kind, std::string_view detail) {
+        if (kind == "error") errors.emplace_back(detail);
+    });
+    dir()->replaceScene(TrackedScene::create("a", &log));
+    frame();
+    dir()->replaceScene(TransitionFade::create(0.2f, []() -> Scene* { return nullptr; }));
+    frames(30);
+    ASSERT_NE(dir()->getRunningScene(), nullptr);
+    EXPECT_EQ(dynamic_cast<TransitionFade*>(dir()->getRunningScene()), nullptr);
+    EXPECT_TRUE(EventDispatcher::instance().isEnabled());
+    dir()->replaceSceneBuiltLater([]() -> Scene* { return nullptr; });
+    frame();
+    ASSERT_NE(dir()->getRunningScene(), nullptr);
+    Trace::resetSink();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("gave no scene"), std::string::npos);
+    EXPECT_NE(errors[1].find("gave no scene"), std::string::npos);
+    EXPECT_EQ(TransitionFade::create(0.2f, TransitionFade::SceneMaker()), nullptr);
 }
 
 TEST_F(CoreSceneTest, SceneReplacedDuringAFadeEndsBothFadingScenes) {
