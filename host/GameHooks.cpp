@@ -24,10 +24,10 @@ eng::Application* onLibraryLoaded() {
 }
 
 bool openGameByNumber(int number) {
-    const GameEntry* entry = GameTable::find(number);
-    if (!entry || !entry->factory) return false;
+    eng::Scene* scene = GameTable::createGame(number);
+    if (!scene) return false;
     LevelNo = number;
-    eng::Director::getInstance()->replaceSceneBuiltLater(entry->factory);
+    eng::Director::getInstance()->replaceScene(scene);
     return true;
 }
 

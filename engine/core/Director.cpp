@@ -14,7 +14,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/Trace.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/TransitionFade.h"
 
@@ -86,14 +85,6 @@ void Director::replaceScene(Scene* scene) {
     scene->retain();
     if (_next) _next->release();
     _next = scene;
-    _nextMaker = nullptr;
-}
-
-void Director::replaceSceneBuiltLater(std::function<Scene*()> makeScene) {
-    if (!makeScene) return;
-    if (_next) _next->release();
-    _next = nullptr;
-    _nextMaker = std::move(makeScene);
 }
 
 void Director::setOverlay(Node* overlay) {
@@ -137,25 +128,6 @@ void Director::completeTransition() {
 }
 
 void Director::setNextScene() {
-    if (_nextMaker) {
-        std::function<Scene*()> make = std::move(_nextMaker);
-        _nextMaker = nullptr;
-        if (Scene* old = _running) {
-            _running = nullptr;
-            old->onExitTransitionDidStart();
-            old->onExit();
-            old->cleanup();
-            old->release();
-        }
-        releaseUnusedResources();
-        Scene* made = make();
-        if (!made) {
-            reportError("scene change: the scene maker gave no scene; an empty one is shown");
-            made = Scene::create();
-        }
-        made->retain();
-        _next = made;
-    }
     Scene* next = _next;
     _next = nullptr;
     Scene* old = _running;
@@ -177,7 +149,7 @@ void Director::setNextScene() {
 
 void Director::updateFrame(float dt) {
     if (_transitionDone) completeTransition();
-    if (_next || _nextMaker) setNextScene();
+    if (_next) setNextScene();
     if (!_animating) return;
     Scheduler::instance().update(dt);
     ActionManager::instance().startPending();
@@ -257,7 +229,6 @@ void Director::reset() {
         _next->release();
         _next = nullptr;
     }
-    _nextMaker = nullptr;
     setOverlay(nullptr);
     _redrawNeeded = true;
     if (_running) {
