@@ -30,6 +30,8 @@ constexpr float kRowGap = 14;
 
 eng::Scene* Calling_Screen::createScene() { return eng::createLayerScene<Calling_Screen>(); }
 
+Calling_Screen::~Calling_Screen() { GameKit::stopLoop(Sound_Id); }
+
 bool Calling_Screen::init() {
     if (!GameFrame::init()) return false;
 

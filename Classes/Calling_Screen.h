@@ -13,6 +13,7 @@ class Sprite;
 class Calling_Screen : public GameFrame {
 public:
     static eng::Scene* createScene();
+    ~Calling_Screen() override;
     bool init() override;
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

@@ -46,7 +46,7 @@ eng::Scene* Car_Run::createScene() { return eng::createLayerScene<Car_Run>(); }
 
 Car_Run::~Car_Run() {
     // However the scene is left, its engine must not hum on under the next one.
-    eng::AudioEngine::stopEffect(Engine_Sound);
+    GameKit::stopLoop(Engine_Sound);
     if (Collision_Target) Collision_Target->release();
     if (Coin_Spin) Coin_Spin->release();
 }

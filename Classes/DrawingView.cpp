@@ -39,6 +39,7 @@ eng::Sequence* pencilUpSound(float delay) {
 }  // namespace
 
 DrawingView::~DrawingView() {
+    GameKit::stopLoop(Brush_Sound);
     if (Brush) Brush->release();
 }
 

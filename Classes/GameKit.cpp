@@ -16,6 +16,11 @@ unsigned playEffect(const std::string& file, bool loop) {
     return eng::AudioEngine::playEffect(file, loop, 1.f, 0.f, 1.f);
 }
 
+void stopLoop(unsigned& id) {
+    if (eng::AudioEngine::isEffectPlaying(id)) eng::AudioEngine::stopEffect(id);
+    id = 0;
+}
+
 eng::FiniteTimeAction* pulse(float scale, float seconds) {
     return eng::Sequence::create({eng::ScaleTo::create(seconds, scale), eng::ScaleTo::create(seconds, 1.f)});
 }

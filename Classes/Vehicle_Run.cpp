@@ -40,6 +40,8 @@ eng::Vec2 buttonPos(int k) {
 
 eng::Scene* Vehicle_Run::createScene() { return eng::createLayerScene<Vehicle_Run>(); }
 
+Vehicle_Run::~Vehicle_Run() { GameKit::stopLoop(Vehicle_Sound); }
+
 bool Vehicle_Run::init() {
     if (!GameFrame::init()) return false;
 

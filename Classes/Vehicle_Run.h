@@ -16,6 +16,7 @@ class Sprite;
 class Vehicle_Run : public GameFrame {
 public:
     static eng::Scene* createScene();
+    ~Vehicle_Run() override;
     bool init() override;
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

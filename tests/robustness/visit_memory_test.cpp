@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Classes/GameGlobals.h"
 #include "Classes/GameTable.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/TransitionFade.h"
@@ -129,5 +131,57 @@ TEST_P(FadeMemoryTest, PickerAndGameNeverHoldTheirPicturesAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, FadeMemoryTest, ::testing::Values(1, 22));
+
+// A game's looping sound (the ringtone, a vehicle's engine, the brush, the car) stops when the
+// game goes, however it is left: here by a jump straight to the picker, with no back button.
+struct LoopCase {
+    int game;
+    unsigned long long seed;  // the dial pad's seed that rings rather than texts
+    std::vector<std::string> start;
+    const char* file;
+};
+
+class LeftGameSoundsTest : public ::testing::TestWithParam<LoopCase> {
+protected:
+    void TearDown() override {
+        harness.reset();
+        eng::Director::getInstance()->reset();
+    }
+    std::unique_ptr<host::Harness> harness;
+};
+
+TEST_P(LeftGameSoundsTest, LeavingAGameStopsItsLoopingSound) {
+    const LoopCase& c = GetParam();
+    resetGameGlobals();
+    eng::Director::getInstance()->reset();
+    host::HarnessOptions opt;
+    opt.assetRoot = TOYPHONE_ASSET_DIR;
+    opt.seed = c.seed;
+    harness = std::make_unique<host::Harness>(opt);
+    std::string err;
+    ASSERT_TRUE(harness->start(&err)) << err;
+    for (const std::string& line : c.start) ASSERT_TRUE(harness->runLine(line, 0, &err)) << line << ": " << err;
+    unsigned id = 0;
+    const std::string play = std::string("effect play \"") + c.file + "\" id=";
+    for (const std::string& l : harness->output()) {
+        const size_t at = l.find(play);
+        if (at != std::string::npos && l.find(" loop=1") != std::string::npos)
+            id = unsigned(std::stoul(l.substr(at + play.size())));
+    }
+    ASSERT_NE(id, 0u) << c.file << " never started looping";
+    ASSERT_TRUE(eng::AudioEngine::isEffectPlaying(id));
+    ASSERT_TRUE(harness->runLine("scene LevelScreen", 0, &err)) << err;
+    ASSERT_TRUE(harness->runLine("frames 5", 0, &err)) << err;
+    EXPECT_FALSE(eng::AudioEngine::isEffectPlaying(id)) << c.file << " plays on under the picker";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, LeftGameSoundsTest,
+    ::testing::Values(LoopCase{1, 4, {"wait 2", "game 1", "wait 6"}, "Incoming_Call_Ringtone.mp3"},
+                      LoopCase{3, 1, {"game 3", "wait 2", "down 320 560", "move 360 600", "move 400 640"},
+                               "Color_Brush.mp3"},
+                      LoopCase{17, 1, {"game 17", "wait 1"}, "Veh_Snd_1.mp3"},
+                      LoopCase{19, 1, {"game 19", "wait 1"}, "Car.mp3"}),
+    [](const ::testing::TestParamInfo<LoopCase>& info) { return "Game" + std::to_string(info.param.game); });
 
 }  // namespace
