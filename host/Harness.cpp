@@ -97,6 +97,10 @@ struct Harness::Impl {
     HostDialog dialog;
     // Frame times for --stats: the whole run, and the window since the last `stats` line.
     std::vector<double> updateMs, drawMs, windowUpdateMs, windowDrawMs;
+    // Frames in which a scene was made (by input, a callback, a fade or a script line): whole
+    // frame times, kept apart so the figures above are those of running scenes.
+    std::vector<double> changeMs, windowChangeMs;
+    uint64_t scenesMade = 0;
     // Draw figures of the frames in the window: frames actually drawn, and their draw calls,
     // texture binds and overdraw (drawn area over the screen's).
     struct DrawCounts {
@@ -169,10 +173,15 @@ struct Harness::Impl {
             auto t2 = Clock::now();
             if (opt.stats) {
                 double u = msBetween(t0, t1) + pendingInputMs, dr = msBetween(t1, t2);
-                updateMs.push_back(u);
-                drawMs.push_back(dr);
-                windowUpdateMs.push_back(u);
-                windowDrawMs.push_back(dr);
+                if (eng::Scene::madeCount() != scenesMade) {
+                    changeMs.push_back(u + dr);
+                    windowChangeMs.push_back(u + dr);
+                } else {
+                    updateMs.push_back(u);
+                    drawMs.push_back(dr);
+                    windowUpdateMs.push_back(u);
+                    windowDrawMs.push_back(dr);
+                }
                 if (d->lastFrameDrawn()) {
                     eng::Size design = d->getWinSize();
                     ++windowDraw.drawn;
@@ -184,6 +193,7 @@ struct Harness::Impl {
             }
             firstFrameDrawn = true;
         }
+        scenesMade = eng::Scene::madeCount();
         pendingInputMs = 0;
         ++frame;
     }
@@ -200,14 +210,16 @@ struct Harness::Impl {
         pendingInputMs += msBetween(t0, Clock::now());
     }
 
-    std::string statsFigures(std::vector<double>& update, std::vector<double>& draw) {
-        char buf[256];
-        size_t n = update.size();
+    std::string statsFigures(std::vector<double>& update, std::vector<double>& draw, const std::vector<double>& change) {
+        char buf[320];
+        size_t n = update.size() + change.size();
         double u50 = percentile(update, 0.5), u99 = percentile(update, 0.99);
         double d50 = percentile(draw, 0.5), d99 = percentile(draw, 0.99);
+        double changeMax = change.empty() ? 0 : *std::max_element(change.begin(), change.end());
         std::snprintf(buf, sizeof buf,
-                      "frames=%zu update_ms_p50=%.3f update_ms_p99=%.3f draw_ms_p50=%.3f draw_ms_p99=%.3f", n, u50, u99,
-                      d50, d99);
+                      "frames=%zu update_ms_p50=%.3f update_ms_p99=%.3f draw_ms_p50=%.3f draw_ms_p99=%.3f "
+                      "scene_change_frames=%zu scene_change_ms_max=%.3f",
+                      n, u50, u99, d50, d99, change.size(), changeMax);
         return buf;
     }
 
@@ -452,9 +464,10 @@ bool cmdStats(Harness::Impl& m, const ScriptLine&, std::string& why) {
     std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f picture_mb=%.1f gl_textures=%zu gl_texture_mb=%.1f",
                   rssMb(), rssPeakMb(), double(eng::TextureCache::instance().bytes()) / (1024.0 * 1024.0),
                   eng::Texture2D::liveTextures(), double(eng::Texture2D::liveStoredBytes()) / (1024.0 * 1024.0));
-    m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs) + m.drawFigures() + mem);
+    m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs, m.windowChangeMs) + m.drawFigures() + mem);
     m.windowUpdateMs.clear();
     m.windowDrawMs.clear();
+    m.windowChangeMs.clear();
     return true;
 }
 bool cmdDump(Harness::Impl& m, const ScriptLine&, std::string&) {
@@ -562,7 +575,7 @@ void Harness::finish() {
     if (!m.opt.stats) return;
     char mem[48];
     std::snprintf(mem, sizeof mem, " rss_peak_mb=%.1f", rssPeakMb());
-    m.emit("stats", m.statsFigures(m.updateMs, m.drawMs) + mem);
+    m.emit("stats", m.statsFigures(m.updateMs, m.drawMs, m.changeMs) + mem);
 }
 
 }  // namespace host

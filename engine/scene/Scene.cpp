@@ -6,6 +6,12 @@
 
 namespace eng {
 
+namespace {
+uint64_t gScenesMade = 0;
+}
+
+uint64_t Scene::madeCount() { return gScenesMade; }
+
 Scene* Scene::create() { return makeAutoreleased<Scene>(); }
 
 Scene* Scene::createWithPhysics() {
@@ -19,6 +25,7 @@ Scene* Scene::createWithPhysics() {
 }
 
 Scene::Scene() {
+    ++gScenesMade;
     _ignoreAnchor = true;
     _anchorPoint = Vec2::ANCHOR_MIDDLE;
 }

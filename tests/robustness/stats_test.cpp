@@ -4,15 +4,19 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "Classes/GameGlobals.h"
+#include "Classes/GameTable.h"
 #include "engine/core/Director.h"
+#include "engine/scene/TransitionFade.h"
 #include "host/Harness.h"
 
 namespace {
 
 const std::string kFigures =
-    R"(frames=(\d+) update_ms_p50=[0-9.]+ update_ms_p99=[0-9.]+ draw_ms_p50=[0-9.]+ draw_ms_p99=[0-9.]+)";
+    R"(frames=(\d+) update_ms_p50=[0-9.]+ update_ms_p99=[0-9.]+ draw_ms_p50=[0-9.]+ draw_ms_p99=[0-9.]+ )"
+    R"(scene_change_frames=\d+ scene_change_ms_max=[0-9.]+)";
 
 const std::string kDrawFigures = R"( frames_drawn=\d+ draw_calls=[0-9.]+ texture_binds=[0-9.]+ overdraw=[0-9.]+)";
 
@@ -80,6 +84,48 @@ TEST_F(StatsTest, WithoutTheOptionThereAreNoFigures) {
     harness->frames(10);
     harness->finish();
     for (const std::string& l : harness->output()) EXPECT_EQ(l.find(" stats "), std::string::npos) << l;
+}
+
+// A frame that makes a scene (here a fade building the game it opens) is a load: it is counted
+// among the frames but kept out of the update and draw figures, and shown on its own.
+TEST_F(StatsTest, FramesThatMakeAScreenAreCountedApart) {
+    launch(true);
+    std::string err;
+    ASSERT_TRUE(harness->runLine("scene LevelScreen", 1, &err)) << err;
+    ASSERT_TRUE(harness->runLine("frames 30", 2, &err)) << err;
+    ASSERT_TRUE(harness->runLine("stats", 3, &err)) << err;
+    ASSERT_TRUE(harness->runLine("frames 40", 4, &err)) << err;
+    ASSERT_TRUE(harness->runLine("stats", 5, &err)) << err;
+    const GameEntry* maths = GameTable::find(20);
+    ASSERT_TRUE(maths && maths->factory);
+    eng::Director::getInstance()->replaceScene(eng::TransitionFade::create(0.2f, maths->factory, eng::Color3B::WHITE));
+    ASSERT_TRUE(harness->runLine("frames 50", 6, &err)) << err;
+    ASSERT_TRUE(harness->runLine("stats", 7, &err)) << err;
+    // The fade is over and the game runs.
+    ASSERT_EQ(eng::Director::getInstance()->getRunningScene()->getDescriptionType(), std::string("Scene"));
+    std::regex window(R"(stats window frames=(\d+) .* scene_change_frames=(\d+) scene_change_ms_max=([0-9.]+) )");
+    struct Window {
+        int frames, changes;
+        double changeMax;
+    };
+    std::vector<Window> windows;
+    for (const std::string& l : harness->output()) {
+        std::smatch m;
+        if (std::regex_search(l, m, window)) windows.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stod(m[3])});
+    }
+    ASSERT_EQ(windows.size(), 3u);
+    // The picker made by the script line arrives in the first frame after it.
+    EXPECT_EQ(windows[0].frames, 30);
+    EXPECT_EQ(windows[0].changes, 1);
+    EXPECT_GT(windows[0].changeMax, 0.0);
+    // Nothing made: every frame is in the figures.
+    EXPECT_EQ(windows[1].frames, 40);
+    EXPECT_EQ(windows[1].changes, 0);
+    EXPECT_EQ(windows[1].changeMax, 0.0);
+    // The fade builds the game in its first frame; the rest of the fade and the game run on.
+    EXPECT_EQ(windows[2].frames, 50);
+    EXPECT_EQ(windows[2].changes, 1);
+    EXPECT_GT(windows[2].changeMax, 0.0);
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ awk '/^tour scene=/ {
          if (kv[1] == "scene") name = kv[2]
          if (kv[1] == "update_ms_p99") u = kv[2]
          if (kv[1] == "draw_ms_p99") d = kv[2]
+         if (kv[1] == "scene_change_frames") c = kv[2]
+         if (kv[1] == "scene_change_ms_max") cm = kv[2]
        }
-       printf "%s %s %s\n", name, u, d
+       printf "%s %s %s %s %s\n", name, u, d, c, cm
      }' "$out/tour" >"$out/p99"
 awk '/^tour scene=/ {
        name=""; dc=-1; ov=-1; idle=-1; drawn=-1
@@ -92,8 +94,10 @@ awk '/^tour scene=/ {
        }
        printf "%s %s %s %s %s\n", name, dc, ov, idle, drawn
      }' "$out/tour" >"$out/draw"
-while read -r name u d; do
-  verdict "$name update p99 $u ms < 1 ms" "$(awk -v v="$u" 'BEGIN { print (v < 1) }')"
+# A frame that builds the next screen (decoding and uploading its pictures) is a load: the tour
+# line times it apart (scene_change_frames, scene_change_ms_max), and it is named here.
+while read -r name u d c cm; do
+  verdict "$name update p99 $u ms < 1 ms (frames that made a scene, timed apart: $c, slowest $cm ms)" "$(awk -v v="$u" 'BEGIN { print (v < 1) }')"
   verdict "$name draw p99 $d ms < 8 ms" "$(awk -v v="$d" 'BEGIN { print (v < 8) }')"
 done <"$out/p99"
 while read -r name dc ov idle drawn; do
