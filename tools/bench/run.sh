@@ -42,7 +42,7 @@ echo "bench gl_floor rss_mb=$floor (median of 3: a plain SDL off-screen GLES2 pr
 printf 'wait 3\ngame 1\nwait %s\nstats\n' "$LONG_SECONDS" >"$out/long.txt"
 long=$("$BUILD_DIR"/toyphone --headless --stats --script "$out/long.txt" | grep ' stats window ')
 long_rss=$(sed -n 's/.* rss_mb=\([0-9.]*\) .*/\1/p' <<<"$long")
-echo "bench long_run virtual_s=$LONG_SECONDS rss_mb=$long_rss ($(sed -n 's/.*\(frames=[0-9]*\).*\(frames_drawn=[0-9]*\).*/\1 \2/p' <<<"$long"))"
+echo "bench long_run virtual_s=$LONG_SECONDS rss_mb=$long_rss ($(sed -n 's/.* \(frames=[0-9]*\).*\(frames_drawn=[0-9]*\).*/\1 \2/p' <<<"$long"))"
 
 # The tour, the idle allocations and the repeated visits.
 "$BUILD_DIR"/bench/bench_tour --seconds "$SECONDS_PER_SCENE" --visits "$VISITS" | tee "$out/tour"
