@@ -27,6 +27,38 @@ Texture2D::~Texture2D() {
     }
 }
 
+namespace {
+// The box of texels with any alpha, grown by one clear texel on each side the picture allows
+// (premultiplied pixels, rows top first). A clear picture keeps its whole box.
+void drawnBox(const std::vector<unsigned char>& px, int w, int h, int& bx, int& by, int& bw, int& bh) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = &px[size_t(y) * size_t(w) * 4];
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x)
+            if (row[size_t(x) * 4 + 3]) {
+                first = x;
+                break;
+            }
+        if (first < 0) continue;
+        for (int x = w - 1; x >= first; --x)
+            if (row[size_t(x) * 4 + 3]) {
+                last = x;
+                break;
+            }
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y;
+    }
+    if (x1 < 0) return;
+    bx = std::max(0, x0 - 1);
+    by = std::max(0, y0 - 1);
+    bw = std::min(w - 1, x1 + 1) - bx + 1;
+    bh = std::min(h - 1, y1 + 1) - by + 1;
+}
+}  // namespace
+
 bool Texture2D::initWithImage(Image& image) {
     auto& px = image.pixels();
     const int w = image.width(), h = image.height();
@@ -49,12 +81,24 @@ bool Texture2D::initWithImage(Image& image) {
         p[1] = (unsigned char)((p[1] * a + 127) / 255);
         p[2] = (unsigned char)((p[2] * a + 127) / 255);
     }
+    int bx = 0, by = 0, bw = w, bh = h;
+    if (rows && !uniform && !opaque) drawnBox(px, w, h, bx, by, bw, bh);
     if (uniform && size_t(w) * size_t(h) > 1) {
         // Linear filtering of one clamped texel gives that colour everywhere, as the full
         // picture would.
         if (!initWithPremultipliedRgba(1, 1, px.data())) return false;
+        _width = _texW = w;
+        _height = _texH = h;
+    } else if (size_t(bw) * size_t(bh) * 2 <= size_t(w) * size_t(h) && size_t(w) * size_t(h) >= kMinTrimmedArea) {
+        std::vector<unsigned char> part(size_t(bw) * size_t(bh) * 4);
+        for (int row = 0; row < bh; ++row)
+            std::copy_n(&px[(size_t(by + row) * size_t(w) + size_t(bx)) * 4], size_t(bw) * 4,
+                        &part[size_t(row) * size_t(bw) * 4]);
+        if (!initWithPremultipliedRgba(bw, bh, part.data())) return false;
         _width = w;
         _height = h;
+        _texX = bx;
+        _texY = by;
     } else if (!initWithPremultipliedRgba(w, h, px.data())) {
         return false;
     }
@@ -396,8 +440,9 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     if (glGetError() != GL_NO_ERROR) return false;  // too large or out of memory: the caller names the file
     Renderer::instance().noteTextureChange();
-    _width = _storedW = width;
-    _height = _storedH = height;
+    _width = _storedW = _texW = width;
+    _height = _storedH = _texH = height;
+    _texX = _texY = 0;
     gLiveBytes += size_t(width) * size_t(height) * 4;
     _opaque = false;
     // New pixels: what was known of the old ones no longer holds.
@@ -422,6 +467,10 @@ void Texture2D::adoptStorage(Texture2D& other) {
     _height = other._height;
     _storedW = other._storedW;
     _storedH = other._storedH;
+    _texX = other._texX;
+    _texY = other._texY;
+    _texW = other._texW;
+    _texH = other._texH;
     _opaque = other._opaque;
     _coverage = std::move(other._coverage);
     _runs = std::move(other._runs);

@@ -17,7 +17,9 @@ public:
     ~Texture2D() override;
     // Uploads straight-alpha RGBA rows (top first), premultiplying the image's own pixels in
     // place (no second copy of a large picture). A picture of one colour is stored as a single
-    // texel stretched over its size.
+    // texel stretched over its size. A large picture drawn in a small part of its canvas keeps
+    // only that part and a ring of clear texels around it: lookups outside it clamp to the ring
+    // and read clear, as the whole canvas would there.
     bool initWithImage(Image& image);
     // Uploads premultiplied RGBA rows (top first) as they are.
     bool initWithPremultipliedRgba(int width, int height, const unsigned char* rgba);
@@ -31,8 +33,12 @@ public:
     Texture2D* getAtlasPage() const { return _page; }
     unsigned getName() const { return _page ? _page->_name : _name; }
     // Texture coordinates of a point of the picture, in its pixels from its top-left corner.
-    float texU(float x) const { return _page ? (float(_frameX) + x) / float(_page->_width) : x / float(_width); }
-    float texV(float y) const { return _page ? (float(_frameY) + y) / float(_page->_height) : y / float(_height); }
+    float texU(float x) const {
+        return _page ? (float(_frameX) + x) / float(_page->_width) : (x - float(_texX)) / float(_texW);
+    }
+    float texV(float y) const {
+        return _page ? (float(_frameY) + y) / float(_page->_height) : (y - float(_texY)) / float(_texH);
+    }
     // Takes over `other`'s GL texture and size (which then holds none), so everything that
     // refers to this texture draws the new storage.
     void adoptStorage(Texture2D& other);
@@ -89,6 +95,8 @@ public:
     // texels not fully opaque).
     const std::vector<Rect>& opaqueRects() const { return _opaqueRects; }
     static constexpr int kMaxOpaqueRects = 4;
+    // Pictures at least this large (texels) are stored trimmed when that halves them.
+    static constexpr size_t kMinTrimmedArea = 256 * 256;
 
 private:
     void computeCoverage(const Image& image, int x0, int y0, int w, int h);
@@ -104,6 +112,8 @@ private:
     unsigned _name = 0;
     int _width = 0, _height = 0;
     int _storedW = 0, _storedH = 0;
+    // Where the stored texels sit in the picture and the span texture coordinates run over.
+    int _texX = 0, _texY = 0, _texW = 1, _texH = 1;
     bool _opaque = false;
     bool _flippedV = false;
     bool _placeholder = false;

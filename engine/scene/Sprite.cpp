@@ -159,7 +159,8 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
         const size_t m = std::min(outline.size(), Texture2D::kMaxOutline);
         const float sx = w / tw, sy = h / th;
         for (size_t i = 0; i < m; ++i)
-            corner(fan[i], outline[i].x * sx, h - outline[i].y * sy, outline[i].x / tw, outline[i].y / th);
+            corner(fan[i], outline[i].x * sx, h - outline[i].y * sy, _texture->texU(outline[i].x),
+                   _texture->texV(outline[i].y));
         for (size_t i = 0; i + 2 < m; ++i) {
             idx[i * 3] = 0;
             idx[i * 3 + 1] = uint16_t(i + 1);

@@ -1,6 +1,8 @@
 // Drawing read back from render targets, and the texture cache's errors and releases (GL).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -272,4 +274,88 @@ TEST_F(CoreRenderTest, LargePictureSkipsOnlyItsEmptyCells) {
     expectPixel(pixel(rt, 64, 300), {0, 0, 0, 0});
     expectPixel(pixel(rt, 400, 100), {0, 0, 0, 0});
     AutoreleasePool::instance().drain();
+}
+
+namespace {
+
+// A 512 x 384 canvas, clear but for a soft-edged blob of w x h texels at (x, y) (texels from the
+// top-left), in straight alpha.
+std::vector<unsigned char> canvasWithBlob(int x, int y, int w, int h) {
+    const int W = 512, H = 384;
+    std::vector<unsigned char> px(size_t(W) * H * 4, 0);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            unsigned char* p = &px[(size_t(y + j) * W + size_t(x + i)) * 4];
+            const int edge = std::min({i, j, w - 1 - i, h - 1 - j});
+            p[0] = (unsigned char)(40 + i * 3);
+            p[1] = (unsigned char)(200 - j * 2);
+            p[2] = 90;
+            p[3] = (unsigned char)(edge >= 4 ? 255 : 60 * edge + 15);
+        }
+    return px;
+}
+
+}  // namespace
+
+// A picture drawn in a small part of a large canvas is stored as that part only, and draws
+// exactly as the whole canvas would: unturned, scaled and turned, flipped, and with the drawing
+// against the canvas's edges (no clear ring there).
+TEST_F(CoreRenderTest, TrimmedPictureDrawsAsItsWholeCanvas) {
+    struct Case {
+        const char* what;
+        int x, y, w, h;
+    };
+    const Case cases[] = {{"inside", 150, 120, 70, 50}, {"against the left and top edges", 0, 0, 90, 60},
+                          {"in the bottom-right corner", 442, 324, 70, 60}};
+    struct Pose {
+        float scale, rotation;
+        bool flipX;
+    };
+    const Pose poses[] = {{1.f, 0.f, false}, {1.4f, 30.f, false}, {0.6f, 0.f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> straight = canvasWithBlob(c.x, c.y, c.w, c.h);
+        Image img;
+        ASSERT_TRUE(img.initWithRgba(512, 384, straight));
+        auto* trimmed = new Texture2D();
+        ASSERT_TRUE(trimmed->initWithImage(img));  // premultiplies img in place
+        // The same pixels uploaded whole, as they are.
+        auto* whole = new Texture2D();
+        ASSERT_TRUE(whole->initWithPremultipliedRgba(512, 384, img.pixels().data()));
+        EXPECT_EQ(trimmed->getContentSize().width, 512);
+        EXPECT_EQ(trimmed->getContentSize().height, 384);
+        EXPECT_LE(trimmed->storedBytes(), size_t(c.w + 2) * size_t(c.h + 2) * 4);
+        EXPECT_EQ(whole->storedBytes(), size_t(512) * 384 * 4);
+        for (const Pose& p : poses) {
+            SCOPED_TRACE(testing::Message() << "scale " << p.scale << " turn " << p.rotation << " flip " << p.flipX);
+            std::vector<unsigned char> got[2];
+            Texture2D* textures[2] = {trimmed, whole};
+            for (int k = 0; k < 2; ++k) {
+                RenderTexture* rt = RenderTexture::create(1024, 1024);
+                ASSERT_NE(rt, nullptr);
+                Sprite* s = Sprite::createWithTexture(textures[k]);
+                s->setPosition(512, 512);
+                s->setScale(p.scale);
+                s->setRotation(p.rotation);
+                s->setFlippedX(p.flipX);
+                rt->beginWithClear(0, 0, 0, 0);
+                s->visitAlone(Renderer::instance());
+                rt->end();
+                Renderer::instance().flush();
+                got[k].resize(size_t(1024) * 1024 * 4);
+                ASSERT_TRUE(rt->readPixels(0, 0, 1024, 1024, got[k].data()));
+            }
+            int worst = 0;
+            size_t drawn = 0;
+            for (size_t i = 0; i < got[0].size(); ++i) {
+                worst = std::max(worst, std::abs(int(got[0][i]) - int(got[1][i])));
+                if (i % 4 == 3 && got[1][i]) ++drawn;
+            }
+            EXPECT_GT(drawn, size_t(c.w * c.h) / 4);  // the blob is on the target
+            EXPECT_LE(worst, 1);
+        }
+        trimmed->release();
+        whole->release();
+        AutoreleasePool::instance().drain();
+    }
 }
