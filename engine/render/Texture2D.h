@@ -33,12 +33,8 @@ public:
     Texture2D* getAtlasPage() const { return _page; }
     unsigned getName() const { return _page ? _page->_name : _name; }
     // Texture coordinates of a point of the picture, in its pixels from its top-left corner.
-    float texU(float x) const {
-        return _page ? (float(_frameX) + x) / float(_page->_width) : (x - float(_texX)) / float(_texW);
-    }
-    float texV(float y) const {
-        return _page ? (float(_frameY) + y) / float(_page->_height) : (y - float(_texY)) / float(_texH);
-    }
+    float texU(float x) const { return _page ? _page->texU(float(_frameX) + x) : (x - float(_texX)) / float(_texW); }
+    float texV(float y) const { return _page ? _page->texV(float(_frameY) + y) : (y - float(_texY)) / float(_texH); }
     // Takes over `other`'s GL texture and size (which then holds none), so everything that
     // refers to this texture draws the new storage.
     void adoptStorage(Texture2D& other);

@@ -83,12 +83,14 @@ protected:
         });
         writeFixtures();
     }
-    void writeFixtures() {
+    // `side` > 0: the page is that large and clear beyond the two frames, as a page with
+    // room left over is.
+    void writeFixtures(int side = 0) {
         pictures[0] = pattern(0);
         pictures[1] = pattern(1);
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(Image::savePng((dir / name(i)).string(), kW, kH, pictures[i].data()));
         // Page: a at (2, 2), b at (2 + kW + 4, 2), each with two rings of its edge texels.
-        const int pw = 2 * (kW + 4), ph = kH + 4;
+        const int pw = std::max(side, 2 * (kW + 4)), ph = std::max(side, kH + 4);
         std::vector<unsigned char> page(size_t(pw) * size_t(ph) * 4, 0);
         for (int i = 0; i < 2; ++i)
             for (int y = -2; y < kH + 2; ++y)
@@ -209,6 +211,30 @@ TEST_F(AtlasCacheTest, FramesDrawTheSamePixelsAsTheLoosePicturesAtAnyScale) {
         }
         // Texture coordinates land a rounding apart: at most a level, never a neighbour's colour.
         EXPECT_LE(worst, 2) << differing << " channels differ";
+        test::resetEngine();
+        TextureCache::instance().removeAllTextures();
+        writeList(list);
+    }
+}
+
+// A page mostly clear (the last of a family) is stored as its drawn part only; its frames
+// still draw their own pixels.
+TEST_F(AtlasCacheTest, FramesOfAMostlyClearPageDrawTheirOwnPixels) {
+    writeFixtures(320);
+    for (float scale : {1.f, 2.5f, 0.7f}) {
+        SCOPED_TRACE(scale);
+        int w = 0, h = 0;
+        std::vector<unsigned char> packed = drawBoth(scale, w, h);
+        ASSERT_TRUE(TextureCache::instance().getTextureForKey(name(0))->isAtlasFrame());
+        EXPECT_LT(TextureCache::instance().bytes(), size_t(320) * 320 * 4 / 2);
+        test::resetEngine();
+        TextureCache::instance().removeAllTextures();
+        fs::remove(dir / PictureAtlas::kFileName);
+        std::vector<unsigned char> loose = drawBoth(scale, w, h);
+        ASSERT_FALSE(TextureCache::instance().getTextureForKey(name(0))->isAtlasFrame());
+        int worst = 0;
+        for (size_t i = 0; i < packed.size(); ++i) worst = std::max(worst, std::abs(int(packed[i]) - int(loose[i])));
+        EXPECT_LE(worst, 2);
         test::resetEngine();
         TextureCache::instance().removeAllTextures();
         writeList(list);
