@@ -97,9 +97,17 @@ struct Harness::Impl {
     HostDialog dialog;
     // Frame times for --stats: the whole run, and the window since the last `stats` line.
     std::vector<double> updateMs, drawMs, windowUpdateMs, windowDrawMs;
-    // Frames in which a scene was made (by input, a callback, a fade or a script line): whole
-    // frame times, kept apart so the figures above are those of running scenes.
-    std::vector<double> changeMs, windowChangeMs;
+    // Frames in which a scene was made (by input, a callback, a fade or a script line): counted
+    // with their slowest whole frame time, kept apart so the figures above are those of running
+    // scenes.
+    struct SceneChanges {
+        size_t frames = 0;
+        double slowestMs = 0;
+        void add(double ms) {
+            ++frames;
+            slowestMs = std::max(slowestMs, ms);
+        }
+    } changes, windowChanges;
     uint64_t scenesMade = 0;
     // Draw figures of the frames in the window: frames actually drawn, and their draw calls,
     // texture binds and overdraw (drawn area over the screen's).
@@ -174,8 +182,8 @@ struct Harness::Impl {
             if (opt.stats) {
                 double u = msBetween(t0, t1) + pendingInputMs, dr = msBetween(t1, t2);
                 if (eng::Scene::madeCount() != scenesMade) {
-                    changeMs.push_back(u + dr);
-                    windowChangeMs.push_back(u + dr);
+                    changes.add(u + dr);
+                    windowChanges.add(u + dr);
                 } else {
                     updateMs.push_back(u);
                     drawMs.push_back(dr);
@@ -210,16 +218,15 @@ struct Harness::Impl {
         pendingInputMs += msBetween(t0, Clock::now());
     }
 
-    std::string statsFigures(std::vector<double>& update, std::vector<double>& draw, const std::vector<double>& change) {
+    std::string statsFigures(std::vector<double>& update, std::vector<double>& draw, const SceneChanges& change) {
         char buf[320];
-        size_t n = update.size() + change.size();
+        size_t n = update.size() + change.frames;
         double u50 = percentile(update, 0.5), u99 = percentile(update, 0.99);
         double d50 = percentile(draw, 0.5), d99 = percentile(draw, 0.99);
-        double changeMax = change.empty() ? 0 : *std::max_element(change.begin(), change.end());
         std::snprintf(buf, sizeof buf,
                       "frames=%zu update_ms_p50=%.3f update_ms_p99=%.3f draw_ms_p50=%.3f draw_ms_p99=%.3f "
                       "scene_change_frames=%zu scene_change_ms_max=%.3f",
-                      n, u50, u99, d50, d99, change.size(), changeMax);
+                      n, u50, u99, d50, d99, change.frames, change.slowestMs);
         return buf;
     }
 
@@ -464,10 +471,10 @@ bool cmdStats(Harness::Impl& m, const ScriptLine&, std::string& why) {
     std::snprintf(mem, sizeof mem, " rss_mb=%.1f rss_peak_mb=%.1f picture_mb=%.1f gl_textures=%zu gl_texture_mb=%.1f",
                   rssMb(), rssPeakMb(), double(eng::TextureCache::instance().bytes()) / (1024.0 * 1024.0),
                   eng::Texture2D::liveTextures(), double(eng::Texture2D::liveStoredBytes()) / (1024.0 * 1024.0));
-    m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs, m.windowChangeMs) + m.drawFigures() + mem);
+    m.emit("stats", "window " + m.statsFigures(m.windowUpdateMs, m.windowDrawMs, m.windowChanges) + m.drawFigures() + mem);
     m.windowUpdateMs.clear();
     m.windowDrawMs.clear();
-    m.windowChangeMs.clear();
+    m.windowChanges = {};
     return true;
 }
 bool cmdDump(Harness::Impl& m, const ScriptLine&, std::string&) {
@@ -575,7 +582,7 @@ void Harness::finish() {
     if (!m.opt.stats) return;
     char mem[48];
     std::snprintf(mem, sizeof mem, " rss_peak_mb=%.1f", rssPeakMb());
-    m.emit("stats", m.statsFigures(m.updateMs, m.drawMs, m.changeMs) + mem);
+    m.emit("stats", m.statsFigures(m.updateMs, m.drawMs, m.changes) + mem);
 }
 
 }  // namespace host

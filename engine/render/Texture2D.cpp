@@ -82,14 +82,14 @@ bool Texture2D::initWithImage(Image& image) {
         p[2] = (unsigned char)((p[2] * a + 127) / 255);
     }
     int bx = 0, by = 0, bw = w, bh = h;
-    if (rows && !uniform && !opaque) drawnBox(px, w, h, bx, by, bw, bh);
+    if (rows && !uniform && !opaque && size_t(w) * size_t(h) >= kMinTrimmedArea) drawnBox(px, w, h, bx, by, bw, bh);
     if (uniform && size_t(w) * size_t(h) > 1) {
         // Linear filtering of one clamped texel gives that colour everywhere, as the full
         // picture would.
         if (!initWithPremultipliedRgba(1, 1, px.data())) return false;
         _width = _texW = w;
         _height = _texH = h;
-    } else if (size_t(bw) * size_t(bh) * 2 <= size_t(w) * size_t(h) && size_t(w) * size_t(h) >= kMinTrimmedArea) {
+    } else if (size_t(bw) * size_t(bh) * 2 <= size_t(w) * size_t(h)) {
         std::vector<unsigned char> part(size_t(bw) * size_t(bh) * 4);
         for (int row = 0; row < bh; ++row)
             std::copy_n(&px[(size_t(by + row) * size_t(w) + size_t(bx)) * 4], size_t(bw) * 4,
