@@ -60,14 +60,9 @@ bool RenderTexture::initWithSize(int width, int height) {
     _sprite->setPosition(float(width) * 0.5f, float(height) * 0.5f);
     _shownRect = Rect(0, 0, float(_pixelsW), float(_pixelsH));
     setContentSize(Size(float(width), float(height)));
-    // Start transparent.
-    GLint oldVp[4];
-    glGetIntegerv(GL_VIEWPORT, oldVp);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(old));
+    // Transparent from the start: the texture went up as zeros. Not cleared as well: after a
+    // target's first clear the software driver kept the pictures drawn on screen next alive
+    // once they were deleted (6 MB of the drawing board's after a visit).
     return true;
 }
 

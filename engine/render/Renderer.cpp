@@ -77,6 +77,7 @@ unsigned compile(GLenum type, const char* src) {
     return s;
 }
 constexpr uint32_t kMaxBatchVertices = 65532;
+static_assert(Renderer::kIndicesPerSubmit % 3 == 0, "parts of whole triangles");
 }  // namespace
 
 Renderer& Renderer::instance() {
@@ -169,6 +170,7 @@ Renderer::Command& Renderer::newCommand(Kind k) {
 
 void Renderer::addTriangles(unsigned texture, BlendFunc blend, const Vertex* verts, size_t vertexCount,
                             const uint16_t* indices, size_t indexCount) {
+    indexCount -= indexCount % 3;  // whole triangles only, as GL would draw them
     if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
     Command* c = _commands.empty() ? nullptr : &_commands.back();
     // firstIndex holds the batch's first vertex; indices are relative to it (16-bit in GLES2).
@@ -462,9 +464,20 @@ void Renderer::drawBatch(const Command& c) {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex, u));
         _pointerBase = c.firstIndex;
     }
-    glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(size_t(c.slot) * sizeof(uint16_t)));
-    ++_drawCalls;
+    // Whole triangles in every part: the batch and the part size are multiples of three.
+    for (uint32_t done = 0; done < c.indexCount;) {
+        const uint32_t n = std::min(c.indexCount - done, kIndicesPerSubmit - _indicesSinceSubmit);
+        glDrawElements(GL_TRIANGLES, GLsizei(n), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(size_t(c.slot + done) * sizeof(uint16_t)));
+        ++_drawCalls;
+        done += n;
+        _indicesSinceSubmit += n;
+        if (_indicesSinceSubmit == kIndicesPerSubmit) {
+            glFlush();
+            ++_earlySubmits;
+            _indicesSinceSubmit = 0;
+        }
+    }
 }
 
 namespace {
@@ -527,6 +540,7 @@ void Renderer::flush() {
         }
         return;
     }
+    _indicesSinceSubmit = 0;
     if (_program) {
         setProjectionUniforms();
         glBindBuffer(GL_ARRAY_BUFFER, _vbo);

@@ -111,11 +111,18 @@ public:
     unsigned drawCalls() const { return _drawCalls; }
     unsigned textureBinds() const { return _textureBinds; }
     double drawnArea() const { return _drawnArea; }
+    // Times a long queue was handed to the driver before its end (see kIndicesPerSubmit).
+    unsigned earlySubmits() const { return _earlySubmits; }
     void resetStats() {
         _drawCalls = 0;
         _textureBinds = 0;
         _drawnArea = 0;
+        _earlySubmits = 0;
     }
+    // A queue longer than this many indices goes to the driver in parts of this size, so the
+    // driver can start drawing the first part while the rest is still being sent. Ordinary
+    // screens stay far below it; only frames of many thousands of sprites are split.
+    static constexpr uint32_t kIndicesPerSubmit = 8192 * 3;
 
     // Debugging where the fill goes: while a log is set, each queued piece of drawing adds its
     // area (as counted in drawnArea) under the node that queued it.
@@ -180,7 +187,8 @@ private:
     std::vector<Rect> _scissorStack;
     float _projW = 640, _projH = 1136;
     int _viewport[4] = {0, 0, 640, 1136};
-    unsigned _drawCalls = 0, _textureBinds = 0;
+    unsigned _drawCalls = 0, _textureBinds = 0, _earlySubmits = 0;
+    uint32_t _indicesSinceSubmit = 0;
     double _drawnArea = 0;
     std::vector<DrawnPart>* _drawLog = nullptr;
     const void* _drawSource = nullptr;

@@ -3,7 +3,9 @@
 // same quads. Prints one line of frame-time figures; tools/bench/run.sh puts the two side by side.
 // The fill is most of the cost. The engine fills less: a picture with transparent margins is
 // drawn as its trimmed outline (found once, when it loads), and untinted batches skip the
-// colour product; the plain loop fills every sprite's whole rectangle.
+// colour product; the plain loop fills every sprite's whole rectangle. A frame this long also
+// goes to the driver in parts, so its rasteriser starts on the first sprites while the rest are
+// still being sent; the plain loop hands over the frame only when it is presented.
 //   sprite_stress engine|sdl COUNT [FRAMES]
 #include <GLES2/gl2.h>
 #include <SDL.h>

@@ -766,3 +766,55 @@ TEST_F(DrawCostTest, AThinFrameDrawsLittleMoreThanItsOwnTexels) {
     frame->release();
     AutoreleasePool::instance().drain();
 }
+
+TEST_F(DrawCostTest, ALongQueueIsSentInPartsAndEveryTriangleStillDrawn) {
+    // One batch of 96 x 96 one-texel quads, each its own colour: 55,296 indices, so two early
+    // parts and a last one. A part drawn from the wrong place, twice or not at all shows as
+    // pixels of the wrong colour.
+    const int W = 96, H = 96;
+    Texture2D* white = picture(2, 2, [](int, int) { return Color4B(255, 255, 255, 255); });
+    RenderTexture* rt = RenderTexture::create(W, H);
+    ASSERT_NE(rt, nullptr);
+    Node* root = Node::create();
+    root->retain();
+    auto colourOf = [](int x, int y) { return Color3B(uint8_t(x * 2), uint8_t(y * 2), uint8_t((x * 7 + y * 3) % 256)); };
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            Sprite* s = Sprite::createWithTexture(white);
+            s->setScale(0.5f);
+            s->setPosition(float(x) + 0.5f, float(y) + 0.5f);
+            s->setColor(colourOf(x, y));
+            root->addChild(s);
+        }
+    const unsigned indices = unsigned(W * H) * 6;
+    ASSERT_GT(indices, 2 * Renderer::kIndicesPerSubmit);
+    rt->beginWithClear(0, 0, 0, 0);
+    Renderer::instance().resetStats();
+    root->visitAlone(Renderer::instance());
+    rt->end();
+    std::vector<unsigned char> px = readAll(rt);  // runs the queue
+    EXPECT_EQ(Renderer::instance().earlySubmits(), indices / Renderer::kIndicesPerSubmit);
+    EXPECT_EQ(Renderer::instance().drawCalls(), (indices + Renderer::kIndicesPerSubmit - 1) / Renderer::kIndicesPerSubmit);
+    int wrong = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const Color3B c = colourOf(x, y);
+            const unsigned char* p = &px[(size_t(y) * W + size_t(x)) * 4];
+            wrong += std::abs(p[0] - c.r) > 1 || std::abs(p[1] - c.g) > 1 || std::abs(p[2] - c.b) > 1 || p[3] != 255;
+        }
+    EXPECT_EQ(wrong, 0);
+    root->release();
+    white->release();
+}
+
+TEST_F(DrawCostTest, ANewRenderTargetStartsTransparentWithoutAClear) {
+    // Its texture goes up as zeros, so no clear is needed (with the software driver, a target's
+    // first clear kept the pictures drawn on screen after it alive once they were deleted).
+    for (int side : {1, 64, 300}) {
+        RenderTexture* target = RenderTexture::create(side, side + 7);
+        ASSERT_NE(target, nullptr);
+        std::vector<unsigned char> px(size_t(side) * size_t(side + 7) * 4, 9);
+        ASSERT_TRUE(target->readPixels(0, 0, side, side + 7, px.data()));
+        EXPECT_EQ(std::count(px.begin(), px.end(), 0), long(px.size())) << side;
+    }
+}
