@@ -7,7 +7,7 @@ pictures share a page with the others of their source group (the folder under
 assets-src/pictures/) whose names start with the same letters (the name up to its
 first digit or '_', case folded: Level_Thum_3 and Level_Main_button are "level",
 Insect_2 and Insect4_Part1 are "insect"). A family of one stays loose, and so do
-the groups in NOT_PACKED. The loose PNGs stay in assets/ as well: the engine falls
+the groups in NOT_PACKED and the families in LOOSE_FAMILIES. The loose PNGs stay in assets/ as well: the engine falls
 back to them when a page is missing or damaged.
 
 Each frame is surrounded by its own edge texels repeated EXTRUDE times, so linear
@@ -38,6 +38,9 @@ MAX_SIDE = 256
 MAX_PAGE = 2048
 EXTRUDE = 2
 NOT_PACKED = {"icon"}  # the app icon is for the desktop, never drawn by the game
+# Families shown one picture at a time: a page of them would load all to show one (the 26
+# alphabet objects: the alphabet board's object and the counters of a maths question).
+LOOSE_FAMILIES = {("shared", "alphabet")}
 INDEX = "Atlases.txt"
 
 
@@ -72,7 +75,7 @@ def families(svgs, src, gen, assets):
         w, h = png_size(os.path.join(assets, name))
         if w <= MAX_SIDE and h <= MAX_SIDE:
             fam.setdefault((g, family(name[:-4])), []).append((name, w, h))
-    return {k: sorted(v) for k, v in fam.items() if len(v) > 1}
+    return {k: sorted(v) for k, v in fam.items() if len(v) > 1 and k not in LOOSE_FAMILIES}
 
 
 def shelf_pack(items, width):
