@@ -38,9 +38,11 @@ MAX_SIDE = 256
 MAX_PAGE = 2048
 EXTRUDE = 2
 NOT_PACKED = {"icon"}  # the app icon is for the desktop, never drawn by the game
-# Families shown one picture at a time: a page of them would load all to show one (the 26
-# alphabet objects: the alphabet board's object and the counters of a maths question).
-LOOSE_FAMILIES = {("shared", "alphabet")}
+# Families shown one picture (or one pair) at a time: a page of them would load them all to
+# show one. The 26 alphabet objects (the alphabet board's object, a maths question's counters),
+# the find-the-difference sets (one set a round; the tracing's cross is one of the family) and
+# the tracing's character and goal (one pair a level).
+LOOSE_FAMILIES = {("shared", "alphabet"), ("shared", "find"), ("Tracing", "tracing")}
 INDEX = "Atlases.txt"
 
 
