@@ -81,6 +81,7 @@ bool AlphabetViwe::init() {
     layout.bodyZ = FrameLayout::kNone;  // the casing goes over the letter list, last
     buildFrame(layout);
 
+    for (int n = 1; n <= kLetters; ++n) Object_Pictures.hold(Pictures::numbered("Alphabet_Object%d.png", n));
     Object_Pic = Pictures::add(this, "Alphabet_Object1.png", kObjectHome, 0);
     Object_Pic->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
 

@@ -116,21 +116,12 @@ eng::Action* swing(float degrees) {
 
 eng::Scene* Hit_Insect::createScene() { return eng::createLayerScene<Hit_Insect>(); }
 
-Hit_Insect::~Hit_Insect() {
-    for (eng::Texture2D* t : Pictures_Held)
-        if (t) t->release();
-}
+Hit_Insect::~Hit_Insect() = default;
 
 void Hit_Insect::preloadPictures() {
-    int n = 0;
-    auto hold = [&](const std::string& file) {
-        eng::Texture2D* t = eng::TextureCache::instance().addImage(file);
-        t->retain();
-        Pictures_Held[n++] = t;
-    };
     for (int type = 1; type <= kTypeCount; ++type) {
-        for (int part = 1; part <= (type == 1 ? 10 : 7); ++part) hold(partFile(type, part));
-        hold(Pictures::numbered("Insect_%d.png", type));
+        for (int part = 1; part <= (type == 1 ? 10 : 7); ++part) Pictures_Held.hold(partFile(type, part));
+        Pictures_Held.hold(Pictures::numbered("Insect_%d.png", type));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Classes/GameFrame.h"
+#include "Classes/Pictures.h"
 
 namespace eng {
 class Sprite;
@@ -61,6 +62,5 @@ private:
     int Insect_Tag = kFirstTag;
     int Insect_Type = 1;
     eng::Sprite* Background = nullptr;
-    static constexpr int kPictureCount = 10 + 4 * 7 + kTypeCount;
-    eng::Texture2D* Pictures_Held[kPictureCount] = {};
+    HeldPictures Pictures_Held;
 };

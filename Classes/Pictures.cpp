@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 
 std::string Pictures::numbered(const char* format, int n) {
@@ -15,4 +17,15 @@ eng::Sprite* Pictures::add(eng::Node* parent, const std::string& file, const eng
     sprite->setPosition(pos);
     parent->addChild(sprite, z);
     return sprite;
+}
+
+HeldPictures::~HeldPictures() {
+    for (eng::Texture2D* t : _held) t->release();
+}
+
+void HeldPictures::hold(const std::string& file) {
+    if (eng::Texture2D* t = eng::TextureCache::instance().addImage(file)) {
+        t->retain();
+        _held.push_back(t);
+    }
 }

@@ -1,12 +1,14 @@
 // Small helpers for building scenes from pictures, shared by every screen.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Types.h"
 
 namespace eng {
 class Node;
 class Sprite;
+class Texture2D;
 }  // namespace eng
 
 class Pictures {
@@ -15,4 +17,19 @@ public:
     static std::string numbered(const char* format, int n);
     // A sprite of `file` at `pos`, added to `parent` at z-order `z`.
     static eng::Sprite* add(eng::Node* parent, const std::string& file, const eng::Vec2& pos, int z = 0);
+};
+
+// Pictures kept loaded for as long as their holder (a scene's member) lives, so that showing
+// one later, on a tap or a spawn, costs no load in that frame.
+class HeldPictures {
+public:
+    HeldPictures() = default;
+    HeldPictures(const HeldPictures&) = delete;
+    HeldPictures& operator=(const HeldPictures&) = delete;
+    ~HeldPictures();
+    void hold(const std::string& file);
+    size_t size() const { return _held.size(); }
+
+private:
+    std::vector<eng::Texture2D*> _held;
 };

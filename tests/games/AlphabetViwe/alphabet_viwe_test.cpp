@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/TextureCache.h"
 #include "support/GameSceneTest.h"
 
 namespace {
@@ -240,6 +241,25 @@ TEST_F(AlphabetTest, EveryLetterShowsItsPictureAndWordAndSaysItsChain) {
     }
     // Each choice put a sparkle on its button; each is gone once it has burnt out.
     EXPECT_TRUE(all("ParticleSystem", "Btn_tap.plist").empty());
+}
+
+TEST_F(AlphabetTest, ObjectsAreLoadedWithTheBoardSoATapLoadsNothing) {
+    // The 26 objects are loose pictures (one is shown at a time); the board holds them all from
+    // the start, so a tap never decodes a picture in its frame.
+    openBoard();
+    for (int i = 1; i <= 26; ++i)
+        EXPECT_NE(eng::TextureCache::instance().getTextureForKey("Alphabet_Object" + std::to_string(i) + ".png"),
+                  nullptr) << i;
+    // The first choice brings the marked button and its sparkle; later ones load nothing.
+    ASSERT_GE(choose(7), 0);
+    wait(1);
+    const size_t loaded = eng::TextureCache::instance().count();
+    for (int i : {26, 1, 13}) {
+        ASSERT_GE(choose(i), 0);
+        wait(1);
+        EXPECT_EQ(object().name, "Alphabet_Object" + std::to_string(i) + ".png");
+    }
+    EXPECT_EQ(eng::TextureCache::instance().count(), loaded);
 }
 
 TEST_F(AlphabetTest, ChoosingPopsTheDisplayInAndWakesTheCaseButton) {
