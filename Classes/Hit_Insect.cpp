@@ -12,8 +12,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneFactory.h"
 #include "engine/scene/Sprite.h"
 
@@ -115,8 +113,6 @@ eng::Action* swing(float degrees) {
 }  // namespace
 
 eng::Scene* Hit_Insect::createScene() { return eng::createLayerScene<Hit_Insect>(); }
-
-Hit_Insect::~Hit_Insect() = default;
 
 void Hit_Insect::preloadPictures() {
     for (int type = 1; type <= kTypeCount; ++type) {

@@ -11,13 +11,11 @@
 
 namespace eng {
 class Sprite;
-class Texture2D;
 }
 
 class Hit_Insect : public GameFrame {
 public:
     static eng::Scene* createScene();
-    ~Hit_Insect() override;
     bool init() override;
 
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;

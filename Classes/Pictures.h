@@ -28,7 +28,6 @@ public:
     HeldPictures& operator=(const HeldPictures&) = delete;
     ~HeldPictures();
     void hold(const std::string& file);
-    size_t size() const { return _held.size(); }
 
 private:
     std::vector<eng::Texture2D*> _held;

@@ -7,8 +7,8 @@ pictures share a page with the others of their source group (the folder under
 assets-src/pictures/) whose names start with the same letters (the name up to its
 first digit or '_', case folded: Level_Thum_3 and Level_Main_button are "level",
 Insect_2 and Insect4_Part1 are "insect"). A family of one stays loose, and so do
-the groups in NOT_PACKED and the families in LOOSE_FAMILIES. The loose PNGs stay in assets/ as well: the engine falls
-back to them when a page is missing or damaged.
+the groups in NOT_PACKED and the families in LOOSE_FAMILIES. The loose PNGs stay in
+assets/ as well: the engine falls back to them when a page is missing or damaged.
 
 Each frame is surrounded by its own edge texels repeated EXTRUDE times, so linear
 filtering at a frame's edge sees what it saw at the edge of the loose picture
