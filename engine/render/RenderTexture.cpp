@@ -47,10 +47,11 @@ bool RenderTexture::initWithSize(int width, int height) {
     GLint old = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &old);
     glGenFramebuffers(1, &_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    Renderer& renderer = Renderer::instance();
+    renderer.bindFramebuffer(_fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(old));
+    renderer.bindFramebuffer(GLuint(old));
     if (!complete) {
         reportError("render target %d x %d is incomplete", width, height);
         return false;
@@ -80,7 +81,7 @@ void RenderTexture::onBegin() {
     _oldFbo = unsigned(old);
     r.getViewport(_oldViewport);
     r.getProjectionOrtho(_oldProjW, _oldProjH);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    r.bindFramebuffer(_fbo);
     if (_virtualViewport) {
         float sx = _fullRect.size.width > 0 ? _fullViewport.size.width / _fullRect.size.width : 1.f;
         float sy = _fullRect.size.height > 0 ? _fullViewport.size.height / _fullRect.size.height : 1.f;
@@ -99,7 +100,7 @@ void RenderTexture::onBegin() {
 
 void RenderTexture::onEnd() {
     Renderer& r = Renderer::instance();
-    glBindFramebuffer(GL_FRAMEBUFFER, _oldFbo);
+    r.bindFramebuffer(_oldFbo);
     r.setViewport(_oldViewport[0], _oldViewport[1], _oldViewport[2], _oldViewport[3]);
     r.setProjectionOrtho(_oldProjW, _oldProjH);
 }
@@ -149,13 +150,14 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 
 bool RenderTexture::readPixels(int x, int y, int w, int h, unsigned char* out) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > _pixelsW || y + h > _pixelsH) return false;
-    Renderer::instance().flush();
+    Renderer& r = Renderer::instance();
+    r.flush();
     GLint old = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &old);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    r.bindFramebuffer(_fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(old));
+    r.bindFramebuffer(GLuint(old));
     return true;
 }
 

@@ -140,7 +140,14 @@ bool Renderer::initGL() {
     _locPlainTexture = glGetUniformLocation(_plainProgram, "u_tex");
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    _finishAtFramebufferSwitch = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
     return true;
+}
+
+void Renderer::bindFramebuffer(unsigned framebuffer) {
+    if (_finishAtFramebufferSwitch) glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void Renderer::useProgram(bool plain) {

@@ -104,6 +104,12 @@ public:
     void clear(const Color4F& color);
     void getProjectionOrtho(float& width, float& height) const { width = _projW; height = _projH; }
     void getViewport(int v[4]) const;
+    // Every switch between the screen and an off-screen target goes through here. With a
+    // software rasteriser the work queued so far is finished first: that driver otherwise kept
+    // the textures sampled around an unfinished switch alive for good once they were deleted
+    // (the drawing board left 6 to 10 MB behind per visit).
+    void bindFramebuffer(unsigned framebuffer);
+    bool finishesAtFramebufferSwitch() const { return _finishAtFramebufferSwitch; }
 
     // Since resetStats(): draw calls and texture binds executed, and the area of the triangles
     // queued (clipped to the target's bounds, in target units squared; over the target's area it
@@ -188,6 +194,7 @@ private:
     float _projW = 640, _projH = 1136;
     int _viewport[4] = {0, 0, 640, 1136};
     unsigned _drawCalls = 0, _textureBinds = 0, _earlySubmits = 0;
+    bool _finishAtFramebufferSwitch = false;
     uint32_t _indicesSinceSubmit = 0;
     double _drawnArea = 0;
     std::vector<DrawnPart>* _drawLog = nullptr;

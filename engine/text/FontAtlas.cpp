@@ -220,11 +220,11 @@ void FontAtlas::growPage(Page& page, int rows) {
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
         GLuint fbo = 0;
         glGenFramebuffers(1, &fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        Renderer::instance().bindFramebuffer(fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture->getName(), 0);
         glBindTexture(GL_TEXTURE_2D, grown->getName());
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, _pageSide, page.height);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oldFbo));
+        Renderer::instance().bindFramebuffer(GLuint(oldFbo));
         glDeleteFramebuffers(1, &fbo);
         glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     }

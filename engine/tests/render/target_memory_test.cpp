@@ -1,0 +1,138 @@
+// Off-screen targets and the driver's memory: pictures drawn around a render target's passes
+// are given back once they are deleted, wherever in a frame the pass falls.
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <vector>
+
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "support/TestEnv.h"
+
+using namespace eng;
+
+namespace {
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcHeap = true;
+#else
+constexpr bool kGlibcHeap = false;
+#endif
+
+// The driver keeps texture storage in blocks above the director's mmap threshold, so the
+// bytes in mapped blocks follow the textures the driver still holds.
+double mappedMb() { return double(mallinfo2().hblkhd) / (1024.0 * 1024.0); }
+
+// An opaque picture of varied pixels (a picture of one colour would be stored as one texel).
+Texture2D* stripedPicture(int side, unsigned char shade) {
+    std::vector<unsigned char> px(size_t(side) * size_t(side) * 4);
+    for (size_t i = 0; i < px.size(); i += 4)
+        px[i] = shade, px[i + 1] = static_cast<unsigned char>(i / 4), px[i + 2] = 200, px[i + 3] = 255;
+    Image img;
+    EXPECT_TRUE(img.initWithRgba(side, side, px));
+    auto* tex = new Texture2D();
+    EXPECT_TRUE(tex->initWithImage(img));
+    return tex;
+}
+
+// A frame as the harness presents it: drawn, then finished.
+void presentedFrame() {
+    test::frame();
+    glFinish();
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) presentedFrame();
+}
+
+class TargetMemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test::ensureGL());
+        test::resetEngine();
+    }
+    void TearDown() override { test::resetEngine(); }
+};
+
+// How the passes fall in a frame: painted between frames and flushed at once (the drawing
+// board's strokes), or queued and run after the screen was cleared (its page clear).
+enum class Pass { None, PaintedAndFlushed, QueuedClear };
+
+class TargetPassMemoryTest : public TargetMemoryTest, public ::testing::WithParamInterface<Pass> {};
+
+// One visit to a scene of four 1 MB pictures and a render target, with six frames of target
+// passes, then a scene showing one small picture. Returns the mapped megabytes while the first was shown.
+double visitWithTargetPasses(Pass pass) {
+    Scene* scene = Scene::create();
+    Director::getInstance()->replaceScene(scene);
+    std::vector<Texture2D*> pictures;
+    for (int i = 0; i < 4; ++i) {
+        pictures.push_back(stripedPicture(512, static_cast<unsigned char>(60 * i)));
+        Sprite* s = Sprite::createWithTexture(pictures.back());
+        s->setPosition(100.f + 120.f * float(i), 500.f);
+        scene->addChild(s);
+    }
+    RenderTexture* target = RenderTexture::create(400, 400);
+    EXPECT_NE(target, nullptr);
+    if (target) {
+        target->setPosition(320, 568);
+        scene->addChild(target);
+    }
+    Texture2D* brushPicture = stripedPicture(64, 255);
+    Sprite* brush = Sprite::createWithTexture(brushPicture);
+    brush->retain();
+    presentedFrame();
+    for (int stroke = 0; stroke < 6 && target; ++stroke) {
+        if (pass == Pass::None) {
+        } else if (pass == Pass::PaintedAndFlushed) {
+            target->begin();
+            brush->setPosition(40.f * float(stroke + 1), 200.f);
+            brush->visitAlone(Renderer::instance());
+            target->end();
+            Renderer::instance().flush();
+        } else {
+            target->clear(0, 0, 0, 0);
+        }
+        presentedFrame();
+    }
+    const double held = mappedMb();
+    brush->release();
+    brushPicture->release();
+    for (Texture2D* t : pictures) t->release();
+    // The next scene draws another picture, so the driver's last-bound texture is none of these.
+    Scene* next = Scene::create();
+    Texture2D* other = stripedPicture(32, 9);
+    next->addChild(Sprite::createWithTexture(other));
+    other->release();
+    Director::getInstance()->replaceScene(next);
+    settle();
+    AutoreleasePool::instance().drain();
+    settle();
+    return held;
+}
+
+TEST_P(TargetPassMemoryTest, PicturesDrawnAroundATargetPassAreFreedWithTheirTextures) {
+    if (!kGlibcHeap) GTEST_SKIP() << "needs glibc's own allocator";
+    visitWithTargetPasses(Pass::None);  // the driver's own buffers, made at first use, stay
+    const double before = mappedMb();
+    const double held = visitWithTargetPasses(GetParam());
+    const double after = mappedMb();
+    ASSERT_GT(held, before + 4.5) << "the four pictures and the target are held while shown";
+    EXPECT_LT(after, before + 0.25) << "held " << held - before << " MB while shown";
+    EXPECT_EQ(Texture2D::liveTextures(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, TargetPassMemoryTest, ::testing::Values(Pass::PaintedAndFlushed, Pass::QueuedClear),
+                         [](const auto& info) {
+                             return info.param == Pass::PaintedAndFlushed ? "PaintedAndFlushed" : "QueuedClear";
+                         });
+
+}  // namespace
