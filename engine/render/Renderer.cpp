@@ -109,6 +109,10 @@ unsigned Renderer::link(const char* vertexSource, const char* fragmentSource) {
     glBindAttribLocation(program, 1, "a_color");
     glBindAttribLocation(program, 2, "a_uv");
     glLinkProgram(program);
+    // Detached, the shaders go now rather than with the program: the program keeps only what
+    // it was linked into.
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
@@ -140,6 +144,8 @@ bool Renderer::initGL() {
     _locPlainTexture = glGetUniformLocation(_plainProgram, "u_tex");
     glGenBuffers(1, &_vbo);
     glGenBuffers(1, &_ibo);
+    // Both programs are linked; the compiler's tables (several MB in some drivers) can go.
+    glReleaseShaderCompiler();
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     _finishAtFramebufferSwitch = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
     return true;
