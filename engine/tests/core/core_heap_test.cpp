@@ -62,7 +62,8 @@ TEST_F(CoreHeapTest, ABusyFramesScratchStaysInTheHeapForTheNextFrame) {
 TEST_F(CoreHeapTest, ASceneChangeHandsTheFreedTopOfTheHeapBack) {
     malloc_trim(0);
     const size_t base = mallinfo2().arena;
-    holdAndFree(200, 60 * 1024);
+    // Enough blocks to fill the free holes the heap already has and then grow it by 12 MiB.
+    holdAndFree(mallinfo2().fordblks / (60 * 1024) + 200, 60 * 1024);
     ASSERT_GE(mallinfo2().arena, base + 8 * 1024 * 1024);
     Director::getInstance()->replaceScene(Scene::create());
     test::frames(2);

@@ -27,9 +27,12 @@ constexpr bool kGlibcHeap = true;
 constexpr bool kGlibcHeap = false;
 #endif
 
-// The driver keeps texture storage in blocks above the director's mmap threshold, so the
-// bytes in mapped blocks follow the textures the driver still holds.
-double mappedMb() { return double(mallinfo2().hblkhd) / (1024.0 * 1024.0); }
+// The bytes allocated and not freed, in the heap and in mapped blocks: the driver keeps its
+// texture storage there.
+double allocatedMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
 
 // An opaque picture of varied pixels (a picture of one colour would be stored as one texel).
 Texture2D* stripedPicture(int side, unsigned char shade) {
@@ -69,7 +72,7 @@ enum class Pass { None, PaintedAndFlushed, QueuedClear };
 class TargetPassMemoryTest : public TargetMemoryTest, public ::testing::WithParamInterface<Pass> {};
 
 // One visit to a scene of four 1 MB pictures and a render target, with six frames of target
-// passes, then a scene showing one small picture. Returns the mapped megabytes while the first was shown.
+// passes, then a scene showing one small picture. Returns the allocated megabytes while the first was shown.
 double visitWithTargetPasses(Pass pass) {
     Scene* scene = Scene::create();
     Director::getInstance()->replaceScene(scene);
@@ -103,7 +106,7 @@ double visitWithTargetPasses(Pass pass) {
         }
         presentedFrame();
     }
-    const double held = mappedMb();
+    const double held = allocatedMb();
     brush->release();
     brushPicture->release();
     for (Texture2D* t : pictures) t->release();
@@ -122,10 +125,12 @@ double visitWithTargetPasses(Pass pass) {
 TEST_P(TargetPassMemoryTest, PicturesDrawnAroundATargetPassAreFreedWithTheirTextures) {
     if (!kGlibcHeap) GTEST_SKIP() << "needs glibc's own allocator";
     visitWithTargetPasses(Pass::None);  // the driver's own buffers, made at first use, stay
-    const double before = mappedMb();
+    const double before = allocatedMb();
     const double held = visitWithTargetPasses(GetParam());
-    const double after = mappedMb();
-    ASSERT_GT(held, before + 4.5) << "the four pictures and the target are held while shown";
+    const double after = allocatedMb();
+    // While shown, the four pictures and the target are there to see; afterwards nothing of
+    // them is left (the driver's own buffers may shrink meanwhile, so both are measured).
+    EXPECT_GT(held - after, 4.5) << "held " << held << " MB, then " << after;
     EXPECT_LT(after, before + 0.25) << "held " << held - before << " MB while shown";
     EXPECT_EQ(Texture2D::liveTextures(), 1u);
 }
