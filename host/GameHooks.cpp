@@ -24,10 +24,10 @@ eng::Application* onLibraryLoaded() {
 }
 
 bool openGameByNumber(int number) {
-    eng::Scene* scene = GameTable::createGame(number);
-    if (!scene) return false;
+    const GameEntry* entry = GameTable::find(number);
+    if (!entry || !entry->factory) return false;
     LevelNo = number;
-    eng::Director::getInstance()->replaceScene(scene);
+    eng::Director::getInstance()->replaceSceneBuiltLater(entry->factory);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Trace.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/TransitionFade.h"
 
@@ -85,6 +86,14 @@ void Director::replaceScene(Scene* scene) {
     scene->retain();
     if (_next) _next->release();
     _next = scene;
+    _nextMaker = nullptr;
+}
+
+void Director::replaceSceneBuiltLater(std::function<Scene*()> makeScene) {
+    if (!makeScene) return;
+    if (_next) _next->release();
+    _next = nullptr;
+    _nextMaker = std::move(makeScene);
 }
 
 void Director::setOverlay(Node* overlay) {
@@ -128,6 +137,25 @@ void Director::completeTransition() {
 }
 
 void Director::setNextScene() {
+    if (_nextMaker) {
+        std::function<Scene*()> make = std::move(_nextMaker);
+        _nextMaker = nullptr;
+        if (Scene* old = _running) {
+            _running = nullptr;
+            old->onExitTransitionDidStart();
+            old->onExit();
+            old->cleanup();
+            old->release();
+        }
+        releaseUnusedResources();
+        Scene* made = make();
+        if (!made) {
+            reportError("scene change: the scene maker gave no scene; an empty one is shown");
+            made = Scene::create();
+        }
+        made->retain();
+        _next = made;
+    }
     Scene* next = _next;
     _next = nullptr;
     Scene* old = _running;
@@ -149,7 +177,7 @@ void Director::setNextScene() {
 
 void Director::updateFrame(float dt) {
     if (_transitionDone) completeTransition();
-    if (_next) setNextScene();
+    if (_next || _nextMaker) setNextScene();
     if (!_animating) return;
     Scheduler::instance().update(dt);
     ActionManager::instance().startPending();
@@ -199,6 +227,7 @@ void Director::drawFrame() {
 void Director::releaseUnusedResources() {
     FontAtlasCache::instance().purgeUnused();
     TextureCache::instance().removeUnusedTextures();
+    Renderer::instance().releaseDeletedTextures();
     if (AudioBackend* audio = AudioEngine::getBackend()) audio->releaseIdleSounds();
     returnFreedMemory();
 }
@@ -229,6 +258,7 @@ void Director::reset() {
         _next->release();
         _next = nullptr;
     }
+    _nextMaker = nullptr;
     setOverlay(nullptr);
     _redrawNeeded = true;
     if (_running) {

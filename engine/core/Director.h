@@ -2,6 +2,7 @@
 // frame loop's update and draw, and the design resolution in use.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/Types.h"
 
@@ -40,8 +41,12 @@ public:
     // Takes effect at the start of the next frame; safe from any callback.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _running; }
+    // Like replaceScene, but the new scene is built only after the running one has ended and
+    // released what it held, so the two never share memory. A null result is reported and an
+    // empty scene shown.
+    void replaceSceneBuiltLater(std::function<Scene*()> makeScene);
     // True between a replace call and the frame that performs it.
-    bool hasPendingScene() const { return _next != nullptr; }
+    bool hasPendingScene() const { return _next != nullptr || _nextMaker != nullptr; }
     // Drawn over the running scene and asked first for touches (host dialogs).
     void setOverlay(Node* overlay);
     Node* getOverlay() const { return _overlay; }
@@ -95,6 +100,7 @@ private:
     GLView* _view = nullptr;
     Scene* _running = nullptr;
     Scene* _next = nullptr;
+    std::function<Scene*()> _nextMaker;
     Node* _overlay = nullptr;
     bool _displayStats = false;
     bool _animating = true;

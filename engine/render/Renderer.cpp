@@ -147,13 +147,19 @@ bool Renderer::initGL() {
     // Both programs are linked; the compiler's tables (several MB in some drivers) can go.
     glReleaseShaderCompiler();
     const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    _finishAtFramebufferSwitch = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
+    _softwareRasteriser = name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
     return true;
 }
 
 void Renderer::bindFramebuffer(unsigned framebuffer) {
-    if (_finishAtFramebufferSwitch) glFinish();
+    if (_softwareRasteriser) glFinish();
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
+
+void Renderer::releaseDeletedTextures() {
+    if (!_softwareRasteriser || !_program) return;
+    clear(Color4F(0, 0, 0, 1));
+    glFlush();
 }
 
 void Renderer::useProgram(bool plain) {

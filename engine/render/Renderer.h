@@ -109,7 +109,10 @@ public:
     // the textures sampled around an unfinished switch alive for good once they were deleted
     // (the drawing board left 6 to 10 MB behind per visit).
     void bindFramebuffer(unsigned framebuffer);
-    bool finishesAtFramebufferSwitch() const { return _finishAtFramebufferSwitch; }
+    // After textures were deleted: the software rasteriser frees them only once another frame
+    // starts on the screen, so one is started (the screen is cleared; every drawn frame clears
+    // it again). A scene change calls it before the next scene loads its pictures.
+    void releaseDeletedTextures();
 
     // Since resetStats(): draw calls and texture binds executed, and the area of the triangles
     // queued (clipped to the target's bounds, in target units squared; over the target's area it
@@ -194,7 +197,7 @@ private:
     float _projW = 640, _projH = 1136;
     int _viewport[4] = {0, 0, 640, 1136};
     unsigned _drawCalls = 0, _textureBinds = 0, _earlySubmits = 0;
-    bool _finishAtFramebufferSwitch = false;
+    bool _softwareRasteriser = false;  // see bindFramebuffer and releaseDeletedTextures
     uint32_t _indicesSinceSubmit = 0;
     double _drawnArea = 0;
     std::vector<DrawnPart>* _drawLog = nullptr;

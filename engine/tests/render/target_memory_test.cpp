@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
@@ -133,6 +134,40 @@ TEST_P(TargetPassMemoryTest, PicturesDrawnAroundATargetPassAreFreedWithTheirText
     EXPECT_GT(held - after, 4.5) << "held " << held << " MB, then " << after;
     EXPECT_LT(after, before + 0.25) << "held " << held - before << " MB while shown";
     EXPECT_EQ(Texture2D::liveTextures(), 1u);
+}
+
+// Shows four 1 MB pictures, then asks for the next scene to be made once this one has ended.
+// Returns the allocated megabytes while they were shown and when the next scene was made.
+std::pair<double, double> endSceneOfFourPictures() {
+    Scene* scene = Scene::create();
+    for (int i = 0; i < 4; ++i) {
+        Texture2D* picture = stripedPicture(512, static_cast<unsigned char>(50 * i));
+        Sprite* s = Sprite::createWithTexture(picture);
+        picture->release();
+        s->setPosition(100.f + 120.f * float(i), 500.f);
+        scene->addChild(s);
+    }
+    Director::getInstance()->replaceScene(scene);
+    settle();
+    const double shown = allocatedMb();
+    double whenMade = -1;
+    Director::getInstance()->replaceSceneBuiltLater([&]() -> Scene* {
+        whenMade = allocatedMb();
+        return Scene::create();
+    });
+    settle();
+    return {shown, whenMade};
+}
+
+TEST_F(TargetMemoryTest, AnEndedScenesPicturesAreFreedBeforeTheNextOneIsMade) {
+    if (!kGlibcHeap) GTEST_SKIP() << "needs glibc's own allocator";
+    endSceneOfFourPictures();  // the driver's own buffers, made at first use, stay
+    const double before = allocatedMb();
+    const auto [shown, whenMade] = endSceneOfFourPictures();
+    ASSERT_GE(whenMade, 0) << "the next scene was not made";
+    EXPECT_GT(shown, before + 3.5);
+    // The driver may keep the last picture it sampled until it samples another one.
+    EXPECT_LT(whenMade, before + 1.25) << "shown " << shown - before << " MB";
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, TargetPassMemoryTest, ::testing::Values(Pass::PaintedAndFlushed, Pass::QueuedClear),

@@ -233,6 +233,25 @@ TEST_F(CoreSceneTest, FadeWithAMakerEndsTheOldSceneBeforeBuildingTheNewOne) {
     EXPECT_EQ(dir()->getRunningScene(), built);
 }
 
+TEST_F(CoreSceneTest, SceneBuiltLaterIsMadeAfterTheOldOneIsGone) {
+    dir()->replaceScene(busyScene("a"));
+    frame();
+    dir()->replaceSceneBuiltLater([&]() -> Scene* {
+        log.push_back("b:made");
+        return TrackedScene::create("b", &log);
+    });
+    EXPECT_TRUE(dir()->hasPendingScene());
+    frame();
+    EXPECT_FALSE(dir()->hasPendingScene());
+    EXPECT_EQ(log, (Log{"a:enter", "a:entered", "a:leaving", "a:exit", "a:deleted", "b:made", "b:enter", "b:entered"}));
+    // A plain replace in the same frame wins over a pending maker, and the other way round.
+    dir()->replaceSceneBuiltLater([&]() -> Scene* { return TrackedScene::create("never", &log); });
+    dir()->replaceScene(TrackedScene::create("c", &log));
+    frames(2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "never:enter"), 0);
+    EXPECT_EQ(log.back(), "c:entered");
+}
+
 TEST_F(CoreSceneTest, MakerGivingNoSceneIsReportedAndAnEmptySceneShown) {
     std::vector<std::string> errors;
     Trace::setSink([&](std::string_view kind, std::string_view detail) {
@@ -245,9 +264,13 @@ TEST_F(CoreSceneTest, MakerGivingNoSceneIsReportedAndAnEmptySceneShown) {
     ASSERT_NE(dir()->getRunningScene(), nullptr);
     EXPECT_EQ(dynamic_cast<TransitionFade*>(dir()->getRunningScene()), nullptr);
     EXPECT_TRUE(EventDispatcher::instance().isEnabled());
+    dir()->replaceSceneBuiltLater([]() -> Scene* { return nullptr; });
+    frame();
+    ASSERT_NE(dir()->getRunningScene(), nullptr);
     Trace::resetSink();
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("gave no scene"), std::string::npos);
+    EXPECT_NE(errors[1].find("gave no scene"), std::string::npos);
     EXPECT_EQ(TransitionFade::create(0.2f, TransitionFade::SceneMaker()), nullptr);
 }
 
