@@ -36,6 +36,9 @@ import numpy as np
 
 MAX_SIDE = 256
 MAX_PAGE = 2048
+# A page is decoded whole and then copied to the GL, so while it loads it costs twice its size
+# on top of everything else: no page holds more than 1024 x 1024 texels (4 MiB).
+MAX_PAGE_AREA = 1024 * 1024
 EXTRUDE = 2
 NOT_PACKED = {"icon"}  # the app icon is for the desktop, never drawn by the game
 # Families shown one picture (or one pair) at a time: a page of them would load them all to
@@ -95,8 +98,8 @@ def shelf_pack(items, width):
 
 
 def pages_for(items):
-    """Splits a family into pages no taller than MAX_PAGE, each at the width that
-    gives it the least area."""
+    """Splits a family into pages no taller than MAX_PAGE and no larger than
+    MAX_PAGE_AREA, each at the width that gives it the least area."""
     pages, rest = [], list(items)
     while rest:
         best = None
@@ -107,7 +110,7 @@ def pages_for(items):
             take = list(rest)
             while True:
                 placed, height = shelf_pack(take, width)
-                if height <= MAX_PAGE or len(take) == 1:
+                if (height <= MAX_PAGE and width * height <= MAX_PAGE_AREA) or len(take) == 1:
                     break
                 take = take[:-1]
             key = (-len(take), width * height)
