@@ -37,6 +37,8 @@ echo "bench startup first_frame_ms=$startup (median of 5; runs: $(tr '\n' ' ' <"
 for i in 1 2 3; do "$BUILD_DIR"/bench/gl_floor | sed -n 's/^gl_floor rss_mb=//p' >>"$out/floor"; done
 floor=$(sort -n "$out/floor" | sed -n 2p)
 echo "bench gl_floor rss_mb=$floor (median of 3: a plain SDL off-screen GLES2 program after one frame)"
+for i in 1 2 3; do "$BUILD_DIR"/bench/gl_floor --textured | sed -n 's/^gl_floor textured rss_mb=//p' >>"$out/floor_textured"; done
+echo "bench gl_floor_textured rss_mb=$(sort -n "$out/floor_textured" | sed -n 2p) (median of 3: the same program drawing one textured quad through a shader; for context, the targets use the plain floor)"
 
 # A long headless run: ten virtual minutes in the dial pad, the memory it ends with.
 printf 'wait 3\ngame 1\nwait %s\nstats\n' "$LONG_SECONDS" >"$out/long.txt"
