@@ -14,6 +14,13 @@ bool readSide(std::istringstream& in, int& out) {
     out = std::stoi(word);
     return out <= 16384;
 }
+
+bool readChannel(std::istringstream& in, unsigned char& out) {
+    int v = 0;
+    if (!readSide(in, v) || v > 255) return false;
+    out = static_cast<unsigned char>(v);
+    return true;
+}
 }  // namespace
 
 bool PictureAtlas::parse(const std::string& text, std::string* error) {
@@ -50,11 +57,19 @@ bool PictureAtlas::parse(const std::string& text, std::string* error) {
                 return fail("a frame needs a name, x, y, width and height");
             if (f.x + f.width > current->width || f.y + f.height > current->height)
                 return fail("frame outside its page");
-            if (_frames.count(name)) return fail("frame listed twice");
+            if (_frames.count(name) || _solids.count(name)) return fail("frame listed twice");
             _frames[name] = f;
             current->frames.push_back(name);
+        } else if (kind == "solid") {
+            AtlasSolid c;
+            if (name.empty() || !readSide(in, c.width) || !readSide(in, c.height) || c.width == 0 || c.height == 0 ||
+                !readChannel(in, c.r) || !readChannel(in, c.g) || !readChannel(in, c.b) || !readChannel(in, c.a))
+                return fail("a solid picture needs a name, a width, a height and four channels 0 to 255");
+            if (c.a == 0) return fail("a solid picture cannot be fully transparent");
+            if (_frames.count(name) || _solids.count(name)) return fail("frame listed twice");
+            _solids[name] = c;
         } else {
-            return fail("expected a page or frame line");
+            return fail("expected a page, frame or solid line");
         }
         if (in >> rest) return fail("unexpected text at the end");
     }
@@ -64,6 +79,11 @@ bool PictureAtlas::parse(const std::string& text, std::string* error) {
 const AtlasFrame* PictureAtlas::find(const std::string& picture) const {
     auto it = _frames.find(picture);
     return it == _frames.end() ? nullptr : &it->second;
+}
+
+const AtlasSolid* PictureAtlas::solid(const std::string& picture) const {
+    auto it = _solids.find(picture);
+    return it == _solids.end() ? nullptr : &it->second;
 }
 
 const AtlasPage* PictureAtlas::page(const std::string& name) const {

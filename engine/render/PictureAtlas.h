@@ -13,6 +13,13 @@ struct AtlasFrame {
     int x = 0, y = 0, width = 0, height = 0;  // pixels in the page, from its top-left corner
 };
 
+// A larger picture of one colour (straight RGBA, never fully transparent): made without
+// reading its file.
+struct AtlasSolid {
+    int width = 0, height = 0;
+    unsigned char r = 0, g = 0, b = 0, a = 0;
+};
+
 struct AtlasPage {
     std::string name;
     int width = 0, height = 0;
@@ -27,14 +34,17 @@ public:
     bool parse(const std::string& text, std::string* error);
     const AtlasFrame* find(const std::string& picture) const;
     const AtlasPage* page(const std::string& name) const;
-    bool empty() const { return _frames.empty(); }
+    const AtlasSolid* solid(const std::string& picture) const;
+    bool empty() const { return _frames.empty() && _solids.empty(); }
     void clear() {
         _frames.clear();
         _pages.clear();
+        _solids.clear();
     }
 
 private:
     std::unordered_map<std::string, AtlasFrame> _frames;
+    std::unordered_map<std::string, AtlasSolid> _solids;
     std::unordered_map<std::string, AtlasPage> _pages;
 };
 

@@ -111,6 +111,20 @@ bool Texture2D::initWithImage(Image& image) {
     return true;
 }
 
+bool Texture2D::initAsSolid(int width, int height, const Color4B& straight) {
+    if (width <= 0 || height <= 0 || straight.a == 0) return false;
+    auto premultiplied = [&](unsigned c) { return (unsigned char)((c * straight.a + 127) / 255); };
+    const unsigned char texel[4] = {premultiplied(straight.r), premultiplied(straight.g), premultiplied(straight.b),
+                                    straight.a};
+    if (!initWithPremultipliedRgba(1, 1, texel)) return false;
+    _width = _texW = width;
+    _height = _texH = height;
+    // As initWithImage finds for one colour: every cell covered (no grid), no outline, and an
+    // opaque core over the whole picture only when it is opaque.
+    _opaque = straight.a == 255;
+    if (_opaque) computeOpaqueCore(Image(), 0, 0, width, height, true);  // reads no pixels when opaque
+    return true;
+}
 
 namespace {
 double cross(const Vec2& o, const Vec2& a, const Vec2& b) {

@@ -21,6 +21,9 @@ public:
     // only that part and a ring of clear texels around it: lookups outside it clamp to the ring
     // and read clear, as the whole canvas would there.
     bool initWithImage(Image& image);
+    // A `width` x `height` picture of one colour (straight alpha, not fully transparent), the
+    // same texture initWithImage makes of such a picture, without its pixels in memory.
+    bool initAsSolid(int width, int height, const Color4B& straight);
     // Uploads premultiplied RGBA rows (top first) as they are.
     bool initWithPremultipliedRgba(int width, int height, const unsigned char* rgba);
     // An empty texture for render targets (no pixels uploaded; contents undefined until drawn).

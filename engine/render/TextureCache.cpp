@@ -159,6 +159,15 @@ Texture2D* TextureCache::frameFromAtlas(const std::string& name, const AtlasFram
 
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (Texture2D* t = getTextureForKey(name)) return t;
+    if (const AtlasSolid* solid = atlas().solid(name)) {
+        auto* tex = new Texture2D();
+        if (tex->initAsSolid(solid->width, solid->height, Color4B(solid->r, solid->g, solid->b, solid->a))) {
+            tex->setPath(name);
+            _textures[name] = tex;
+            return tex;
+        }
+        tex->release();  // the GL refused even one texel; the file is tried as usual
+    }
     if (const AtlasFrame* frame = atlas().find(name))
         if (Texture2D* t = frameFromAtlas(name, *frame)) return t;
     Texture2D* tex = loadPicture(name);

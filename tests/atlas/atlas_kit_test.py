@@ -23,7 +23,8 @@ def picture(w, h, seed):
     return px
 
 
-def parse(index):
+def parse(index, solids=None):
+    """Pages and frames of a frame list; its solid lines go into `solids` when given."""
     pages, frames, page = {}, {}, None
     for line in open(index, encoding="utf-8"):
         f = line.split()
@@ -32,8 +33,10 @@ def parse(index):
         if f[0] == "page":
             page = f[1]
             pages[page] = (int(f[2]), int(f[3]))
-        else:
+        elif f[0] == "frame":
             frames[f[1]] = (page,) + tuple(int(v) for v in f[2:6])
+        elif f[0] == "solid" and solids is not None:
+            solids[f[1]] = tuple(int(v) for v in f[2:8])
     return pages, frames
 
 
@@ -157,6 +160,27 @@ class AtlasPackerTest(unittest.TestCase):
             self.assertLessEqual(max(w, h), atlas.MAX_PAGE)
 
 
+class SolidPictureTest(unittest.TestCase):
+    """Larger pictures of one colour are listed with their colour; nothing else is."""
+
+    def test_one_colour_pictures_are_listed(self):
+        tmp = tempfile.mkdtemp(prefix="atlas-kit-")
+        self.addCleanup(shutil.rmtree, tmp)
+        kit = Kit(tmp)
+        kit.add("game", "Noisy_bg", 300, 280, 3)
+        for name, w, h, colour in (("Dim_sheet", 300, 280, (27, 15, 37, 153)), ("Black_sheet", 400, 300, (0, 0, 0, 255)),
+                                   ("Clear_sheet", 300, 280, (0, 0, 0, 0)), ("Small_dot", 40, 40, (9, 9, 9, 255))):
+            px = np.zeros((h, w, 4), np.uint8)
+            px[...] = colour
+            kit.svgs.append(os.path.join(kit.src, "game", name + ".svg"))
+            atlas.write_png(os.path.join(kit.assets, name + ".png"), px)
+        kit.build()
+        solids = {}
+        parse(os.path.join(kit.assets, atlas.INDEX), solids)
+        self.assertEqual(solids, {"Dim_sheet.png": (300, 280, 27, 15, 37, 153),
+                                  "Black_sheet.png": (400, 300, 0, 0, 0, 255)})
+
+
 class BuiltKitTest(unittest.TestCase):
     """The kit as built into assets/: every frame is its loose picture, pixel for pixel."""
 
@@ -173,6 +197,18 @@ class BuiltKitTest(unittest.TestCase):
                 own = atlas.read_rgba(os.path.join(assets, name), w, h)
                 np.testing.assert_array_equal(decoded[page][y:y + h, x:x + w], own)
                 self.assertLessEqual(max(w, h), atlas.MAX_SIDE)
+
+    def test_solid_pictures_are_one_colour(self):
+        index = os.path.join(ROOT, "assets", atlas.INDEX)
+        if not os.path.exists(index):
+            self.skipTest("assets not built")
+        solids = {}
+        parse(index, solids)
+        for name, (w, h, r, g, b, a) in sorted(solids.items()):
+            with self.subTest(name):
+                own = atlas.read_rgba(os.path.join(ROOT, "assets", name), w, h).reshape(-1, 4)
+                self.assertTrue((own == (r, g, b, a)).all())
+                self.assertGreater(a, 0)
 
 
 if __name__ == "__main__":

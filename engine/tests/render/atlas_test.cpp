@@ -29,7 +29,18 @@ namespace {
 TEST(PictureAtlasList, ParsesPagesAndFramesAndRefusesDamagedLists) {
     PictureAtlas atlas;
     std::string err;
-    ASSERT_TRUE(atlas.parse("# made by the kit\npage P.png 64 32\nframe a.png 2 2 10 12\r\n\nframe b.png 14 2 48 28\n", &err)) << err;
+    ASSERT_TRUE(atlas.parse("# made by the kit\npage P.png 64 32\nframe a.png 2 2 10 12\r\n\nframe b.png 14 2 48 28\n"
+                            "solid Dim.png 900 1500 27 15 37 153\n",
+                            &err))
+        << err;
+    const AtlasSolid* dim = atlas.solid("Dim.png");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->width, 900);
+    EXPECT_EQ(dim->height, 1500);
+    EXPECT_EQ(int(dim->r), 27);
+    EXPECT_EQ(int(dim->a), 153);
+    EXPECT_EQ(atlas.find("Dim.png"), nullptr);
+    EXPECT_EQ(atlas.solid("a.png"), nullptr);
     const AtlasFrame* b = atlas.find("b.png");
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->page, "P.png");
@@ -52,7 +63,13 @@ TEST(PictureAtlasList, ParsesPagesAndFramesAndRefusesDamagedLists) {
         {"page P.png 64 32\nframe a.png 0 0 4 4\nframe a.png 4 0 4 4\n", "listed twice"},
         {"page P.png 64\n", "a page needs"},
         {"page P.png 64 32\npage P.png 64 32\n", "page listed twice"},
-        {"sheet P.png 64 32\n", "expected a page or frame"},
+        {"sheet P.png 64 32\n", "expected a page, frame or solid"},
+        {"solid S.png 4 4 1 2 3\n", "a solid picture needs"},
+        {"solid S.png 4 4 1 2 3 256\n", "a solid picture needs"},
+        {"solid S.png 0 4 1 2 3 4\n", "a solid picture needs"},
+        {"solid S.png 4 4 1 2 3 0\n", "fully transparent"},
+        {"page P.png 64 32\nframe a.png 0 0 4 4\nsolid a.png 4 4 1 1 1 1\n", "listed twice"},
+        {"solid S.png 4 4 1 1 1 1\nsolid S.png 4 4 1 1 1 1\n", "listed twice"},
         {"page P.png 99999999 32\n", "a page needs"},
     };
     for (const Bad& c : bad) {
@@ -290,6 +307,60 @@ TEST_F(AtlasCacheTest, ABadListOrPageIsReportedAndTheLoosePicturesAreUsed) {
             EXPECT_EQ(t->getContentSize(), Size(kW, kH));
         }
         writeFixtures();  // the good page and list again for the next case
+    }
+}
+
+// A picture of one colour listed as solid: made without its file, the same texture as the
+// decoded file gives (size, blending, what it hides, the pixels it draws).
+TEST_F(AtlasCacheTest, ASolidPictureIsTheSameAsItsFileWithoutReadingIt) {
+    struct Case {
+        int w, h;
+        Color4B colour;
+    };
+    const Case cases[] = {{300, 260, Color4B(27, 15, 37, 153)}, {300, 260, Color4B(0, 0, 0, 255)}, {40, 20, Color4B(200, 90, 10, 255)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " alpha " + std::to_string(c.colour.a));
+        std::vector<unsigned char> px(size_t(c.w) * size_t(c.h) * 4);
+        for (size_t i = 0; i < px.size(); i += 4) px[i] = c.colour.r, px[i + 1] = c.colour.g, px[i + 2] = c.colour.b, px[i + 3] = c.colour.a;
+        ASSERT_TRUE(Image::savePng((dir / "Dim.png").string(), c.w, c.h, px.data()));
+        auto draw = [&] {
+            RenderTexture* rt = RenderTexture::create(c.w + 8, c.h + 8);
+            Sprite* s = Sprite::create("Dim.png");
+            s->setAnchorPoint(Vec2::ZERO);
+            s->setPosition(4, 4);
+            rt->beginWithClear(0.2f, 0.6f, 0.9f, 1);
+            s->visitAlone(Renderer::instance());
+            rt->end();
+            std::vector<unsigned char> out(size_t(c.w + 8) * size_t(c.h + 8) * 4);
+            EXPECT_TRUE(rt->readPixels(0, 0, c.w + 8, c.h + 8, out.data()));
+            return out;
+        };
+        TextureCache::instance().removeAllTextures();
+        writeList(list);
+        Texture2D* decoded = TextureCache::instance().addImage("Dim.png");
+        decoded->retain();
+        const std::vector<unsigned char> decodedPixels = draw();
+
+        TextureCache::instance().removeAllTextures();
+        writeList(list + "solid Dim.png " + std::to_string(c.w) + " " + std::to_string(c.h) + " " +
+                  std::to_string(c.colour.r) + " " + std::to_string(c.colour.g) + " " + std::to_string(c.colour.b) +
+                  " " + std::to_string(c.colour.a) + "\n");
+        fs::remove(dir / "Dim.png");
+        const unsigned long decodes = Image::decodeCount();
+        Texture2D* solid = TextureCache::instance().addImage("Dim.png");
+        EXPECT_EQ(Image::decodeCount(), decodes);
+        EXPECT_FALSE(solid->isPlaceholder());
+        EXPECT_EQ(solid->getPixelsWide(), decoded->getPixelsWide());
+        EXPECT_EQ(solid->getPixelsHigh(), decoded->getPixelsHigh());
+        EXPECT_EQ(solid->storedBytes(), 4u);
+        EXPECT_EQ(solid->storedBytes(), decoded->storedBytes());
+        EXPECT_EQ(solid->isOpaque(), decoded->isOpaque());
+        EXPECT_EQ(solid->hasCoverage(), decoded->hasCoverage());
+        EXPECT_TRUE(solid->opaqueCore() == decoded->opaqueCore());
+        EXPECT_TRUE(solid->opaqueRects() == decoded->opaqueRects());
+        EXPECT_EQ(draw(), decodedPixels);
+        decoded->release();
+        EXPECT_TRUE(errors.empty());
     }
 }
 

@@ -17,6 +17,10 @@ filtering at a frame's edge sees what it saw at the edge of the loose picture
 Writes assets/Atlas_<group>_<family>[_<n>].png and the frame list assets/Atlases.txt:
     page Atlas_shell_level.png 1024 642
     frame Level_Main_button.png 2 2 171 180      (x y w h of the picture in the page)
+    solid Black_Image.png 900 1500 0 0 0 255     (w h and the colour, straight RGBA)
+A solid line names a larger picture of one colour that is not fully transparent: the
+engine makes it without decoding the file (a dim sheet would otherwise be decoded
+whole, megabytes, to be stored as one texel).
 Incremental (a page is written again only when a member picture is newer, its
 layout changed or this script changed; the layouts are kept in GEN_DIR/.atlas/) and deterministic (sorted input, fixed
 packing, PNGs without dates).
@@ -81,6 +85,23 @@ def families(svgs, src, gen, assets):
         if w <= MAX_SIDE and h <= MAX_SIDE:
             fam.setdefault((g, family(name[:-4])), []).append((name, w, h))
     return {k: sorted(v) for k, v in fam.items() if len(v) > 1 and k not in LOOSE_FAMILIES}
+
+
+def solids(svgs, assets):
+    """[(name, w, h, (r, g, b, a))] for pictures larger than MAX_SIDE on a side that are
+    one colour, not fully transparent. Only files that compress to almost nothing are
+    decoded to look."""
+    found = []
+    for name in sorted({os.path.basename(svg)[:-4] + ".png" for svg in svgs}):
+        path = os.path.join(assets, name)
+        w, h = png_size(path)
+        if (w <= MAX_SIDE and h <= MAX_SIDE) or os.path.getsize(path) > w * h // 50:
+            continue
+        px = read_rgba(path, w, h).reshape(-1, 4)
+        first = px[0]
+        if first[3] > 0 and (px == first).all():
+            found.append((name, w, h, tuple(int(v) for v in first)))
+    return found
 
 
 def shelf_pack(items, width):
@@ -188,6 +209,8 @@ def main():
                 f.write(layout)
             os.replace(stamp + ".tmp", stamp)
             written += 1
+    one_colour = solids(svgs, assets)
+    lines += [f"solid {n} {w} {h} {r} {g_} {b} {a}" for n, w, h, (r, g_, b, a) in one_colour]
     # Pages no rule makes any more go, so the engine never finds a stale one.
     for f in os.listdir(assets):
         if f.startswith("Atlas_") and f.endswith(".png") and f not in wanted:
@@ -199,7 +222,8 @@ def main():
             f.write(text)
         os.replace(index + ".tmp", index)
     frames = sum(1 for l in lines if l.startswith("frame "))
-    print(f"atlases: {len(wanted)} pages, {frames} frames; pages written {written}, up to date {kept}")
+    print(f"atlases: {len(wanted)} pages, {frames} frames, {len(one_colour)} solid; "
+          f"pages written {written}, up to date {kept}")
 
 
 if __name__ == "__main__":
