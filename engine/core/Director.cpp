@@ -37,6 +37,13 @@ void boundHeapGrowth() {
 #endif
 }
 
+// Tells a scene it is leaving and ends it (its actions, timers and listeners go).
+void endScene(Scene* scene) {
+    scene->onExitTransitionDidStart();
+    scene->onExit();
+    scene->cleanup();
+}
+
 // Hands the heap's free pages back to the system (after a scene's textures are dropped).
 void returnFreedMemory() {
 #if defined(__GLIBC__)
@@ -142,9 +149,7 @@ void Director::setNextScene() {
         _nextMaker = nullptr;
         if (Scene* old = _running) {
             _running = nullptr;
-            old->onExitTransitionDidStart();
-            old->onExit();
-            old->cleanup();
+            endScene(old);
             old->release();
         }
         releaseUnusedResources();
@@ -163,11 +168,7 @@ void Director::setNextScene() {
     if (old) {
         // A fade from the old scene keeps it running and ends it itself.
         auto* fade = dynamic_cast<TransitionFade*>(next);
-        if (!fade || fade->getOutScene() != old) {
-            old->onExitTransitionDidStart();
-            old->onExit();
-            old->cleanup();
-        }
+        if (!fade || fade->getOutScene() != old) endScene(old);
         old->release();
     }
     next->onEnter();
@@ -261,12 +262,9 @@ void Director::reset() {
     _nextMaker = nullptr;
     setOverlay(nullptr);
     _redrawNeeded = true;
-    if (_running) {
-        Scene* old = _running;
+    if (Scene* old = _running) {
         _running = nullptr;
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
+        endScene(old);
         old->release();
     }
     EventDispatcher::instance().setEnabled(true);

@@ -15,12 +15,6 @@ using namespace eng;
 
 namespace {
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-constexpr bool kGlibcHeap = true;
-#else
-constexpr bool kGlibcHeap = false;
-#endif
-
 // Allocates `count` blocks of `size` bytes, touches them, frees them newest first (as a
 // frame's scratch is freed), and returns the heap's size while they were held.
 size_t holdAndFree(size_t count, size_t size) {
@@ -39,7 +33,7 @@ size_t holdAndFree(size_t count, size_t size) {
 class CoreHeapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!kGlibcHeap) GTEST_SKIP() << "another allocator owns the heap";
+        if (!test::kGlibcHeap) GTEST_SKIP() << "another allocator owns the heap";
         ASSERT_TRUE(test::ensureGL());
         test::resetEngine();
         Director::getInstance();

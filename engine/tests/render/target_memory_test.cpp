@@ -22,12 +22,6 @@ using namespace eng;
 
 namespace {
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-constexpr bool kGlibcHeap = true;
-#else
-constexpr bool kGlibcHeap = false;
-#endif
-
 // The bytes allocated and not freed, in the heap and in mapped blocks: the driver keeps its
 // texture storage there.
 double allocatedMb() {
@@ -73,7 +67,8 @@ enum class Pass { None, PaintedAndFlushed, QueuedClear };
 class TargetPassMemoryTest : public TargetMemoryTest, public ::testing::WithParamInterface<Pass> {};
 
 // One visit to a scene of four 1 MB pictures and a render target, with six frames of target
-// passes, then a scene showing one small picture. Returns the allocated megabytes while the first was shown.
+// passes, then a scene showing one small picture. Returns the allocated megabytes while the
+// first was shown.
 double visitWithTargetPasses(Pass pass) {
     Scene* scene = Scene::create();
     Director::getInstance()->replaceScene(scene);
@@ -95,14 +90,13 @@ double visitWithTargetPasses(Pass pass) {
     brush->retain();
     presentedFrame();
     for (int stroke = 0; stroke < 6 && target; ++stroke) {
-        if (pass == Pass::None) {
-        } else if (pass == Pass::PaintedAndFlushed) {
+        if (pass == Pass::PaintedAndFlushed) {
             target->begin();
             brush->setPosition(40.f * float(stroke + 1), 200.f);
             brush->visitAlone(Renderer::instance());
             target->end();
             Renderer::instance().flush();
-        } else {
+        } else if (pass == Pass::QueuedClear) {
             target->clear(0, 0, 0, 0);
         }
         presentedFrame();
@@ -124,7 +118,7 @@ double visitWithTargetPasses(Pass pass) {
 }
 
 TEST_P(TargetPassMemoryTest, PicturesDrawnAroundATargetPassAreFreedWithTheirTextures) {
-    if (!kGlibcHeap) GTEST_SKIP() << "needs glibc's own allocator";
+    if (!test::kGlibcHeap) GTEST_SKIP() << "needs glibc's own allocator";
     visitWithTargetPasses(Pass::None);  // the driver's own buffers, made at first use, stay
     const double before = allocatedMb();
     const double held = visitWithTargetPasses(GetParam());
@@ -160,7 +154,7 @@ std::pair<double, double> endSceneOfFourPictures() {
 }
 
 TEST_F(TargetMemoryTest, AnEndedScenesPicturesAreFreedBeforeTheNextOneIsMade) {
-    if (!kGlibcHeap) GTEST_SKIP() << "needs glibc's own allocator";
+    if (!test::kGlibcHeap) GTEST_SKIP() << "needs glibc's own allocator";
     endSceneOfFourPictures();  // the driver's own buffers, made at first use, stay
     const double before = allocatedMb();
     const auto [shown, whenMade] = endSceneOfFourPictures();

@@ -4,6 +4,13 @@
 
 namespace eng::test {
 
+// Whether glibc's own allocator owns the heap (not a sanitizer's): heap figures mean something.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcHeap = true;
+#else
+constexpr bool kGlibcHeap = false;
+#endif
+
 // Creates the context once; false when no GL is available (the test should then fail).
 bool ensureGL();
 // Ends the running scene, actions, timers and listeners, drains the pool.
