@@ -519,8 +519,10 @@ bool Renderer::queueMatchesLastFrame(const Color4F& clear) const {
         return false;
     for (size_t i = 0; i < _commands.size(); ++i)
         if (_commands[i].kind == Kind::Custom || !sameCommand(_commands[i], _lastCommands[i])) return false;
-    return std::memcmp(_vertices.data(), _lastVertices.data(), _vertices.size() * sizeof(Vertex)) == 0 &&
-           std::memcmp(_indices.data(), _lastIndices.data(), _indices.size() * sizeof(uint16_t)) == 0;
+    // An empty queue has no data pointer to compare (memcmp must not be given one).
+    auto same = [](const void* a, const void* b, size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; };
+    return same(_vertices.data(), _lastVertices.data(), _vertices.size() * sizeof(Vertex)) &&
+           same(_indices.data(), _lastIndices.data(), _indices.size() * sizeof(uint16_t));
 }
 
 void Renderer::rememberFrame(const Color4F& clear) {
