@@ -59,7 +59,7 @@ void drawnBox(const std::vector<unsigned char>& px, int w, int h, int& bx, int& 
 }
 }  // namespace
 
-bool Texture2D::initWithImage(Image& image) {
+bool Texture2D::initWithImage(Image& image, Layout layout) {
     auto& px = image.pixels();
     const int w = image.width(), h = image.height();
     const size_t n = px.size() / 4 * 4;
@@ -81,33 +81,118 @@ bool Texture2D::initWithImage(Image& image) {
         p[1] = (unsigned char)((p[1] * a + 127) / 255);
         p[2] = (unsigned char)((p[2] * a + 127) / 255);
     }
+    // What sprites need to know of the pixels, read before the storage is chosen: pieces come
+    // from the covered runs.
+    computeCoverage(image, 0, 0, w, h);
+    computeOpaqueCore(image, 0, 0, w, h, opaque);
+    _outline.clear();
     int bx = 0, by = 0, bw = w, bh = h;
     if (rows && !uniform && !opaque && size_t(w) * size_t(h) >= kMinTrimmedArea) drawnBox(px, w, h, bx, by, bw, bh);
+    const bool trim = size_t(bw) * size_t(bh) * 2 <= size_t(w) * size_t(h);
+    bool stored = false;
     if (uniform && size_t(w) * size_t(h) > 1) {
         // Linear filtering of one clamped texel gives that colour everywhere, as the full
         // picture would.
-        if (!initWithPremultipliedRgba(1, 1, px.data())) return false;
+        stored = store(1, 1, px.data());
         _width = _texW = w;
         _height = _texH = h;
-    } else if (size_t(bw) * size_t(bh) * 2 <= size_t(w) * size_t(h)) {
+    } else if (layout == Layout::MayBePieced && rows && size_t(w) * size_t(h) >= kMinTrimmedArea &&
+               storePieces(image, trim ? size_t(bw) * size_t(bh) : size_t(w) * size_t(h))) {
+        stored = true;
+    } else if (trim) {
         std::vector<unsigned char> part(size_t(bw) * size_t(bh) * 4);
         for (int row = 0; row < bh; ++row)
             std::copy_n(&px[(size_t(by + row) * size_t(w) + size_t(bx)) * 4], size_t(bw) * 4,
                         &part[size_t(row) * size_t(bw) * 4]);
-        if (!initWithPremultipliedRgba(bw, bh, part.data())) return false;
+        stored = store(bw, bh, part.data());
         _width = w;
         _height = h;
         _texX = bx;
         _texY = by;
-    } else if (!initWithPremultipliedRgba(w, h, px.data())) {
+    } else {
+        stored = store(w, h, px.data());
+    }
+    if (!stored) {
+        _coverage.clear();
+        _runs.clear();
+        _opaqueCore = Rect();
+        _opaqueRects.clear();
         return false;
     }
     _opaque = opaque;
-    computeCoverage(image, 0, 0, w, h);
-    computeOpaqueCore(image, 0, 0, w, h, opaque);
-    // Turned sprites cannot use the cells; they draw this outline instead.
-    _outline.clear();
-    if (rows && !opaque && !uniform) _outline = outlineOf(image);
+    // Turned sprites cannot use the cells; they draw this outline instead (pieces they draw
+    // piece by piece).
+    if (rows && !opaque && !uniform && _pieces.empty()) _outline = outlineOf(image);
+    return true;
+}
+
+bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
+    if (_runs.empty()) return false;
+    const int w = image.width(), h = image.height();
+    // The runs cut into pieces short enough to pack in shelves, tallest first.
+    std::vector<Piece> pieces;
+    int widest = 0;
+    for (const Rect& run : _runs) {
+        const int x = int(run.getMinX()), x1 = int(run.getMaxX()), y1 = int(run.getMaxY());
+        for (int y = int(run.getMinY()); y < y1; y += kMaxPieceRows) {
+            Piece p;
+            p.x = x;
+            p.y = y;
+            p.w = x1 - x;
+            p.h = std::min(kMaxPieceRows, y1 - y);
+            pieces.push_back(p);
+            widest = std::max(widest, p.w + 2);
+        }
+    }
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.h > b.h; });
+    // Shelves as wide as the widest piece and its ring; each as tall as its first piece.
+    const int storedW = widest;
+    int shelfY = 0, shelfH = 0, cursor = storedW;
+    std::vector<int> shelfStarts;  // the first piece of each shelf
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& p = pieces[i];
+        if (cursor + p.w + 2 > storedW) {
+            shelfY += shelfH;
+            shelfH = p.h + 2;
+            cursor = 0;
+            shelfStarts.push_back(int(i));
+        }
+        p.storedX = cursor + 1;
+        p.storedY = shelfY + 1;
+        cursor += p.w + 2;
+    }
+    const int storedH = shelfY + shelfH;
+    if (storedW > Image::maxSide() || storedH > Image::maxSide() || size_t(storedW) * size_t(storedH) * 4 > wholeArea * 3) return false;
+    if (!store(storedW, storedH, nullptr)) return false;
+    // Shelf by shelf through one buffer: every stored texel is written, gaps clear. Each
+    // piece's ring repeats the picture's own neighbours, or its edge texels where the picture
+    // ends (as clamping would read them).
+    const auto& px = image.pixels();
+    shelfStarts.push_back(int(pieces.size()));
+    std::vector<unsigned char> shelf;
+    bool ok = true;
+    for (size_t s = 0; s + 1 < shelfStarts.size() && ok; ++s) {
+        const int top = pieces[size_t(shelfStarts[s])].storedY - 1;
+        const int rowsHere = pieces[size_t(shelfStarts[s])].h + 2;
+        shelf.assign(size_t(storedW) * size_t(rowsHere) * 4, 0);
+        for (int i = shelfStarts[s]; i < shelfStarts[s + 1]; ++i) {
+            const Piece& p = pieces[size_t(i)];
+            for (int r = -1; r <= p.h; ++r) {
+                const int sy = std::clamp(p.y + r, 0, h - 1);
+                unsigned char* out = &shelf[(size_t(p.storedY + r - top) * size_t(storedW) + size_t(p.storedX - 1)) * 4];
+                for (int c = -1; c <= p.w; ++c, out += 4) {
+                    const int sx = std::clamp(p.x + c, 0, w - 1);
+                    std::copy_n(&px[(size_t(sy) * size_t(w) + size_t(sx)) * 4], 4, out);
+                }
+            }
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, storedW, rowsHere, GL_RGBA, GL_UNSIGNED_BYTE, shelf.data());
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    if (!ok) return false;
+    _width = w;
+    _height = h;
+    _pieces = std::move(pieces);
     return true;
 }
 
@@ -431,6 +516,18 @@ void Texture2D::computeCoverage(const Image& image, int left, int top, int w, in
 }
 
 bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned char* rgba) {
+    if (!store(width, height, rgba)) return false;
+    _opaque = false;
+    // New pixels: what was known of the old ones no longer holds.
+    _coverage.clear();
+    _runs.clear();
+    _outline.clear();
+    _opaqueCore = Rect();
+    _opaqueRects.clear();
+    return true;
+}
+
+bool Texture2D::store(int width, int height, const unsigned char* rgba) {
     if (width <= 0 || height <= 0) return false;
     if (!_name) {
         glGenTextures(1, &_name);
@@ -439,6 +536,7 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     }
     gLiveBytes -= size_t(_storedW) * size_t(_storedH) * 4;
     _storedW = _storedH = 0;
+    _pieces.clear();
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // An earlier call's error must not be taken for this upload's (bounded: a lost context
@@ -458,13 +556,6 @@ bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned 
     _height = _storedH = _texH = height;
     _texX = _texY = 0;
     gLiveBytes += size_t(width) * size_t(height) * 4;
-    _opaque = false;
-    // New pixels: what was known of the old ones no longer holds.
-    _coverage.clear();
-    _runs.clear();
-    _outline.clear();
-    _opaqueCore = Rect();
-    _opaqueRects.clear();
     return true;
 }
 
@@ -488,6 +579,7 @@ void Texture2D::adoptStorage(Texture2D& other) {
     _opaque = other._opaque;
     _coverage = std::move(other._coverage);
     _runs = std::move(other._runs);
+    _pieces = std::move(other._pieces);
     _coverageCols = other._coverageCols;
     _coverageRows = other._coverageRows;
     _outline = std::move(other._outline);

@@ -20,7 +20,9 @@ public:
     // texel stretched over its size. A large picture drawn in a small part of its canvas keeps
     // only that part and a ring of clear texels around it: lookups outside it clamp to the ring
     // and read clear, as the whole canvas would there.
-    bool initWithImage(Image& image);
+    // Atlas pages are sampled through texU/texV by their frames, so they are never pieced.
+    enum class Layout { MayBePieced, Whole };
+    bool initWithImage(Image& image, Layout layout = Layout::MayBePieced);
     // A `width` x `height` picture of one colour (straight alpha, not fully transparent), the
     // same texture initWithImage makes of such a picture, without its pixels in memory.
     bool initAsSolid(int width, int height, const Color4B& straight);
@@ -97,7 +99,28 @@ public:
     // Pictures at least this large (texels) are stored trimmed when that halves them.
     static constexpr size_t kMinTrimmedArea = 256 * 256;
 
+    // A large picture whose visible texels leave wide clear areas inside their box (a phone
+    // casing's window, a thin outline) is stored as its covered runs only, cut into pieces of at
+    // most kMaxPieceRows rows and packed side by side, each with a ring of the texels around it
+    // so filtering reads what it would read in the whole picture. Sprites draw it piece by
+    // piece; texU/texV do not apply to it (nothing but sprites draws such a picture).
+    struct Piece {
+        int x = 0, y = 0, w = 0, h = 0;  // texels of the picture, from its top-left corner
+        int storedX = 0, storedY = 0;    // where texel (x, y) sits in the storage
+    };
+    static constexpr int kMaxPieceRows = 64;
+    bool isPieced() const { return !_pieces.empty(); }
+    const std::vector<Piece>& pieces() const { return _pieces; }
+    float pieceU(const Piece& p, float x) const { return (x - float(p.x) + float(p.storedX)) / float(_storedW); }
+    float pieceV(const Piece& p, float y) const { return (y - float(p.y) + float(p.storedY)) / float(_storedH); }
+
 private:
+    // The GL storage of `width` x `height` premultiplied texels (null: left for sub-uploads);
+    // what is known of the picture's pixels is left to the caller.
+    bool store(int width, int height, const unsigned char* rgba);
+    // Stores the covered runs of premultiplied `image` as pieces, when that holds at most three
+    // quarters of `wholeArea` texels; false (nothing stored) otherwise.
+    bool storePieces(const Image& image, size_t wholeArea);
     void computeCoverage(const Image& image, int x0, int y0, int w, int h);
     void computeOpaqueCore(const Image& image, int x0, int y0, int w, int h, bool allOpaque);
     Rect _opaqueCore;
@@ -107,6 +130,7 @@ private:
     std::vector<Vec2> _outline;
     std::vector<uint8_t> _coverage;
     std::vector<Rect> _runs;
+    std::vector<Piece> _pieces;
     int _coverageCols = 0, _coverageRows = 0;
     unsigned _name = 0;
     int _width = 0, _height = 0;

@@ -134,7 +134,7 @@ Texture2D* TextureCache::frameFromAtlas(const std::string& name, const AtlasFram
         return nullptr;
     }
     auto* tex = new Texture2D();
-    if (!tex->initWithImage(img)) {
+    if (!tex->initWithImage(img, Texture2D::Layout::Whole)) {
         reportError("cannot upload atlas page \"%s\"; its pictures are loaded from their own files", frame.page.c_str());
         tex->release();
         return nullptr;

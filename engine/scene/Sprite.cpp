@@ -1,6 +1,8 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 #include <cmath>
 
 #include "engine/scene/Animation.h"
@@ -131,6 +133,34 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
     // What this sprite paints opaque hides the large pictures queued under it (a whole quad can
     // be hidden in turn by what comes later).
     addOpaqueCore(renderer, t, a);
+    if (_texture->isPieced() && !_texture->isFlippedVertically()) {
+        // Stored as pieces: each piece within the shown rectangle, placed and flipped as the
+        // rectangle is.
+        const float sx = w / _rect.size.width, sy = h / _rect.size.height;
+        for (const Texture2D::Piece& p : _texture->pieces()) {
+            const float x0 = std::max(float(p.x), _rect.getMinX()), x1 = std::min(float(p.x + p.w), _rect.getMaxX());
+            const float y0 = std::max(float(p.y), _rect.getMinY()), y1 = std::min(float(p.y + p.h), _rect.getMaxY());
+            if (x1 <= x0 || y1 <= y0) continue;
+            float ul = _texture->pieceU(p, x0), ur = _texture->pieceU(p, x1);
+            float vt = _texture->pieceV(p, y0), vb = _texture->pieceV(p, y1);
+            float lx0 = (x0 - _rect.getMinX()) * sx, lx1 = (x1 - _rect.getMinX()) * sx;
+            float ly0 = h - (y1 - _rect.getMinY()) * sy, ly1 = h - (y0 - _rect.getMinY()) * sy;
+            if (_flipX) {
+                std::swap(ul, ur);
+                std::tie(lx0, lx1) = std::make_pair(w - lx1, w - lx0);
+            }
+            if (_flipY) {
+                std::swap(vt, vb);
+                std::tie(ly0, ly1) = std::make_pair(h - ly1, h - ly0);
+            }
+            corner(q.bl, lx0, ly0, ul, vb);
+            corner(q.br, lx1, ly0, ur, vb);
+            corner(q.tl, lx0, ly1, ul, vt);
+            corner(q.tr, lx1, ly1, ur, vt);
+            renderer.addCoverableQuad(_texture->getName(), blend, q);
+        }
+        return;
+    }
     bool fullPicture = _rect.origin == Vec2::ZERO && _rect.size.width == tw && _rect.size.height == th;
     // Turned or skewed, the rows' shared edges would no longer be the same lines, and pixels
     // could fall between them.

@@ -101,26 +101,29 @@ protected:
         writeFixtures();
     }
     // `side` > 0: the page is that large and clear beyond the two frames, as a page with
-    // room left over is.
-    void writeFixtures(int side = 0) {
+    // room left over is; `apart`: the second frame sits in the page's far corner.
+    void writeFixtures(int side = 0, bool apart = false) {
         pictures[0] = pattern(0);
         pictures[1] = pattern(1);
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(Image::savePng((dir / name(i)).string(), kW, kH, pictures[i].data()));
-        // Page: a at (2, 2), b at (2 + kW + 4, 2), each with two rings of its edge texels.
+        // Page: a at (2, 2), b at (2 + kW + 4, 2) or in the far corner, each with two rings of
+        // its edge texels.
         const int pw = std::max(side, 2 * (kW + 4)), ph = std::max(side, kH + 4);
+        const int fx[2] = {2, apart ? pw - kW - 2 : kW + 6}, fy[2] = {2, apart ? ph - kH - 2 : 2};
         std::vector<unsigned char> page(size_t(pw) * size_t(ph) * 4, 0);
         for (int i = 0; i < 2; ++i)
             for (int y = -2; y < kH + 2; ++y)
                 for (int x = -2; x < kW + 2; ++x) {
                     const int sx = std::clamp(x, 0, kW - 1), sy = std::clamp(y, 0, kH - 1);
                     const unsigned char* s = &pictures[i][(size_t(sy) * kW + size_t(sx)) * 4];
-                    unsigned char* d = &page[(size_t(y + 2) * size_t(pw) + size_t(i * (kW + 4) + x + 2)) * 4];
+                    unsigned char* d = &page[(size_t(fy[i] + y) * size_t(pw) + size_t(fx[i] + x)) * 4];
                     std::copy(s, s + 4, d);
                 }
         ASSERT_TRUE(Image::savePng((dir / "Atlas_t.png").string(), pw, ph, page.data()));
-        list = "page Atlas_t.png " + std::to_string(pw) + " " + std::to_string(ph) + "\n" + "frame " + name(0) +
-               " 2 2 " + std::to_string(kW) + " " + std::to_string(kH) + "\n" + "frame " + name(1) + " " +
-               std::to_string(kW + 6) + " 2 " + std::to_string(kW) + " " + std::to_string(kH) + "\n";
+        list = "page Atlas_t.png " + std::to_string(pw) + " " + std::to_string(ph) + "\n";
+        for (int i = 0; i < 2; ++i)
+            list += "frame " + name(i) + " " + std::to_string(fx[i]) + " " + std::to_string(fy[i]) + " " +
+                    std::to_string(kW) + " " + std::to_string(kH) + "\n";
         writeList(list);
     }
     void TearDown() override {
@@ -235,26 +238,33 @@ TEST_F(AtlasCacheTest, FramesDrawTheSamePixelsAsTheLoosePicturesAtAnyScale) {
 }
 
 // A page mostly clear (the last of a family) is stored as its drawn part only; its frames
-// still draw their own pixels.
+// still draw their own pixels. So they do from a page clear between frames in its far corners,
+// which is kept whole (frames read their page through its texture coordinates).
 TEST_F(AtlasCacheTest, FramesOfAMostlyClearPageDrawTheirOwnPixels) {
-    writeFixtures(320);
-    for (float scale : {1.f, 2.5f, 0.7f}) {
-        SCOPED_TRACE(scale);
-        int w = 0, h = 0;
-        std::vector<unsigned char> packed = drawBoth(scale, w, h);
-        ASSERT_TRUE(TextureCache::instance().getTextureForKey(name(0))->isAtlasFrame());
-        EXPECT_LT(TextureCache::instance().bytes(), size_t(320) * 320 * 4 / 2);
-        test::resetEngine();
-        TextureCache::instance().removeAllTextures();
-        fs::remove(dir / PictureAtlas::kFileName);
-        std::vector<unsigned char> loose = drawBoth(scale, w, h);
-        ASSERT_FALSE(TextureCache::instance().getTextureForKey(name(0))->isAtlasFrame());
-        int worst = 0;
-        for (size_t i = 0; i < packed.size(); ++i) worst = std::max(worst, std::abs(int(packed[i]) - int(loose[i])));
-        EXPECT_LE(worst, 2);
-        test::resetEngine();
-        TextureCache::instance().removeAllTextures();
-        writeList(list);
+    for (bool apart : {false, true}) {
+        writeFixtures(320, apart);
+        for (float scale : {1.f, 2.5f, 0.7f}) {
+            SCOPED_TRACE(testing::Message() << "apart " << apart << " scale " << scale);
+            int w = 0, h = 0;
+            std::vector<unsigned char> packed = drawBoth(scale, w, h);
+            Texture2D* frame = TextureCache::instance().getTextureForKey(name(0));
+            ASSERT_TRUE(frame->isAtlasFrame());
+            EXPECT_FALSE(frame->getAtlasPage()->isPieced());
+            if (!apart) {
+                EXPECT_LT(TextureCache::instance().bytes(), size_t(320) * 320 * 4 / 2);
+            }
+            test::resetEngine();
+            TextureCache::instance().removeAllTextures();
+            fs::remove(dir / PictureAtlas::kFileName);
+            std::vector<unsigned char> loose = drawBoth(scale, w, h);
+            ASSERT_FALSE(TextureCache::instance().getTextureForKey(name(0))->isAtlasFrame());
+            int worst = 0;
+            for (size_t i = 0; i < packed.size(); ++i) worst = std::max(worst, std::abs(int(packed[i]) - int(loose[i])));
+            EXPECT_LE(worst, 2);
+            test::resetEngine();
+            TextureCache::instance().removeAllTextures();
+            writeList(list);
+        }
     }
 }
 

@@ -359,3 +359,116 @@ TEST_F(CoreRenderTest, TrimmedPictureDrawsAsItsWholeCanvas) {
         AutoreleasePool::instance().drain();
     }
 }
+
+namespace {
+
+// Straight-alpha canvases whose visible texels leave wide clear areas inside their box; colours
+// change texel by texel, so a texel read from the wrong place shows.
+std::vector<unsigned char> clearInside(const char* shape, int W, int H) {
+    std::vector<unsigned char> px(size_t(W) * H * 4, 0);
+    auto paint = [&](int x, int y, int alpha) {
+        unsigned char* p = &px[(size_t(y) * W + size_t(x)) * 4];
+        p[0] = (unsigned char)(x * 7);
+        p[1] = (unsigned char)(y * 5);
+        p[2] = (unsigned char)((x + y) * 3);
+        p[3] = (unsigned char)alpha;
+    };
+    const std::string s = shape;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            // Distance inwards from the canvas edge, and from the window's edge.
+            const int edge = std::min({x, y, W - 1 - x, H - 1 - y});
+            if (s == "casing") {
+                const int band = 48;
+                if (edge >= 4 && edge < 4 + band) {
+                    const int in = std::min(edge - 4, 4 + band - 1 - edge);
+                    paint(x, y, in >= 3 ? 255 : 70 * in + 20);
+                }
+            } else if (s == "outline") {
+                if (edge < 3) paint(x, y, edge == 1 ? 255 : 120);
+            } else {  // "corners": two blobs in opposite corners
+                const bool a = x < 90 && y < 70, b = x >= W - 80 && y >= H - 60;
+                if (a || b) paint(x, y, 255);
+            }
+        }
+    return px;
+}
+
+}  // namespace
+
+// A large picture with wide clear areas inside its box is stored as its covered parts only, and
+// draws as the whole picture would: unturned at one to one, scaled, flipped, part of it, turned.
+TEST_F(CoreRenderTest, PiecedPictureDrawsAsItsWholeCanvas) {
+    struct Case {
+        const char* shape;
+        int w, h;
+    };
+    const Case cases[] = {{"casing", 600, 800}, {"outline", 512, 512}, {"corners", 512, 384}};
+    struct Pose {
+        const char* what;
+        float scale, rotation;
+        bool flipX, flipY, part;
+    };
+    const Pose poses[] = {{"one to one", 1.f, 0.f, false, false, false},
+                          {"scaled up", 1.4f, 0.f, false, false, false},
+                          {"scaled down and flipped", 0.6f, 0.f, true, false, false},
+                          {"flipped upside down", 1.25f, 0.f, false, true, false},
+                          {"a part of it", 1.1f, 0.f, false, false, true},
+                          {"turned", 1.3f, 30.f, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Image img;
+        ASSERT_TRUE(img.initWithRgba(c.w, c.h, clearInside(c.shape, c.w, c.h)));
+        auto* pieced = new Texture2D();
+        ASSERT_TRUE(pieced->initWithImage(img));  // premultiplies img in place
+        auto* whole = new Texture2D();
+        ASSERT_TRUE(whole->initWithPremultipliedRgba(c.w, c.h, img.pixels().data()));
+        ASSERT_TRUE(pieced->isPieced());
+        EXPECT_EQ(pieced->getContentSize().width, c.w);
+        EXPECT_EQ(pieced->getContentSize().height, c.h);
+        EXPECT_LE(pieced->storedBytes() * 4, whole->storedBytes() * 3);
+        for (const Texture2D::Piece& p : pieced->pieces()) EXPECT_LE(p.h, Texture2D::kMaxPieceRows);
+        for (const Pose& p : poses) {
+            SCOPED_TRACE(p.what);
+            std::vector<unsigned char> got[2];
+            Texture2D* textures[2] = {pieced, whole};
+            for (int k = 0; k < 2; ++k) {
+                RenderTexture* rt = RenderTexture::create(1200, 1200);
+                ASSERT_NE(rt, nullptr);
+                Sprite* s = Sprite::createWithTexture(textures[k]);
+                if (p.part) s->setTextureRect(Rect(0, 10, float(c.w) * 0.6f, float(c.h) * 0.5f));
+                s->setPosition(600, 600);
+                s->setScale(p.scale);
+                s->setRotation(p.rotation);
+                s->setFlippedX(p.flipX);
+                s->setFlippedY(p.flipY);
+                rt->beginWithClear(0, 0, 0, 0);
+                s->visitAlone(Renderer::instance());
+                rt->end();
+                Renderer::instance().flush();
+                got[k].resize(size_t(1200) * 1200 * 4);
+                ASSERT_TRUE(rt->readPixels(0, 0, 1200, 1200, got[k].data()));
+            }
+            int worst = 0;
+            size_t drawn = 0, differing = 0;
+            for (size_t i = 0; i < got[0].size(); ++i) {
+                const int d = std::abs(int(got[0][i]) - int(got[1][i]));
+                worst = std::max(worst, d);
+                differing += d > 1;
+                if (i % 4 == 3 && got[1][i]) ++drawn;
+            }
+            EXPECT_GT(drawn, size_t(500));  // the picture is on the target
+            if (p.rotation == 0) {
+                EXPECT_LE(worst, 1) << differing << " channels differ by more than one";
+            } else {
+                // Turned, a piece's edge is snapped to the pixel grid at its own corners, not
+                // along the whole picture's edge: a pixel or two lying on the edge may go either
+                // way.
+                EXPECT_LE(differing, size_t(4 * 4));
+            }
+        }
+        pieced->release();
+        whole->release();
+        AutoreleasePool::instance().drain();
+    }
+}
