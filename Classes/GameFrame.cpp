@@ -18,6 +18,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/input/Touch.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/TransitionFade.h"
 
 namespace {
@@ -29,7 +30,15 @@ eng::Sprite* addFrameSprite(eng::Node* layer, const char* file, const eng::Vec2&
 }
 }  // namespace
 
-bool GameFrame::init() { return eng::Layer::init(); }
+std::string GameFrame::phoneBodyFile() { return Pictures::numbered("Main_Phone_%d.png", Selected_Phone); }
+
+bool GameFrame::init() {
+    // The casing is the largest picture of every frame. Loaded first, its decode is over
+    // before the scene's other pictures hold their memory: that coexistence was the peak of a
+    // scene change.
+    eng::TextureCache::instance().addImage(phoneBodyFile());
+    return eng::Layer::init();
+}
 
 void GameFrame::buildFrame(const FrameLayout& layout) {
     Phone_Screen = addFrameSprite(this, "Phone_SCREEN.png", kCentre, layout.screenZ);
@@ -44,7 +53,7 @@ void GameFrame::buildFrame(const FrameLayout& layout) {
 }
 
 eng::Sprite* GameFrame::addPhoneBody(int z) {
-    Phone_Body = Pictures::add(this, Pictures::numbered("Main_Phone_%d.png", Selected_Phone), kCentre, z);
+    Phone_Body = Pictures::add(this, phoneBodyFile(), kCentre, z);
     return Phone_Body;
 }
 

@@ -82,6 +82,7 @@ protected:
     // The phone body "Main_Phone_%d.png" of `Selected_Phone` at the window centre; for scenes
     // that must create it after their own sprites (layout.bodyZ = kNone).
     eng::Sprite* addPhoneBody(int z);
+    static std::string phoneBodyFile();
 
     bool isLocked() const;
     void lockInput(float seconds);
