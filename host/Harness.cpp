@@ -429,12 +429,14 @@ bool cmdGame(Harness::Impl&, const ScriptLine& l, std::string& why) {
     return true;
 }
 bool cmdScene(Harness::Impl&, const ScriptLine& l, std::string& why) {
-    eng::Scene* s = eng::SceneRegistry::instance().create(l.args[0]);
-    if (!s) {
+    if (!eng::SceneRegistry::instance().has(l.args[0])) {
         why = "unknown scene " + l.args[0];
         return false;
     }
-    eng::Director::getInstance()->replaceScene(s);
+    // Built once the running scene has ended, as the game's own scene changes are: the two
+    // never hold their pictures at the same time.
+    const std::string name = l.args[0];
+    eng::Director::getInstance()->replaceSceneBuiltLater([name] { return eng::SceneRegistry::instance().create(name); });
     return true;
 }
 bool cmdClock(Harness::Impl&, const ScriptLine& l, std::string&) {

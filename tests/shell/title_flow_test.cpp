@@ -74,6 +74,7 @@ TEST_F(TitleFlow, LoadingScreenRestoresChangedMusic) {
     isBgChang = true;
     double t = harness->time();
     run("scene Loading_Screen");
+    run("frames 1");  // the scene is made in the next frame, after the title has ended
     EXPECT_FALSE(isBgChang);
     EXPECT_GE(first("audio music play \"BG_Music.mp3\"", t), 0);
 }
