@@ -162,7 +162,10 @@ bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
         cursor += p.w + 2;
     }
     const int storedH = shelfY + shelfH;
-    if (storedW > Image::maxSide() || storedH > Image::maxSide() || size_t(storedW) * size_t(storedH) * 4 > wholeArea * 3) return false;
+    const size_t piecedArea = size_t(storedW) * size_t(storedH);
+    if (storedW > Image::maxSide() || storedH > Image::maxSide() || piecedArea * 4 > wholeArea * 3 ||
+        (wholeArea - std::min(wholeArea, piecedArea)) * 4 < kMinPiecedSaving)
+        return false;
     if (!store(storedW, storedH, nullptr)) return false;
     // Shelf by shelf through one buffer: every stored texel is written, gaps clear. Each
     // piece's ring repeats the picture's own neighbours, or its edge texels where the picture

@@ -109,6 +109,10 @@ public:
         int storedX = 0, storedY = 0;    // where texel (x, y) sits in the storage
     };
     static constexpr int kMaxPieceRows = 64;
+    // Only where that saves this many bytes: large frames around a window, which are not
+    // turned. Smaller pictures, which games turn and wiggle, keep their whole storage and draw
+    // turned as one outline; turned pieces can leave a stray pixel where they meet.
+    static constexpr size_t kMinPiecedSaving = 1024 * 1024;
     bool isPieced() const { return !_pieces.empty(); }
     const std::vector<Piece>& pieces() const { return _pieces; }
     float pieceU(const Piece& p, float x) const { return (x - float(p.x) + float(p.storedX)) / float(_storedW); }

@@ -398,12 +398,13 @@ std::vector<unsigned char> clearInside(const char* shape, int W, int H) {
 
 // A large picture with wide clear areas inside its box is stored as its covered parts only, and
 // draws as the whole picture would: unturned at one to one, scaled, flipped, part of it, turned.
+// A smaller one, where that would save less, is stored as before.
 TEST_F(CoreRenderTest, PiecedPictureDrawsAsItsWholeCanvas) {
     struct Case {
         const char* shape;
         int w, h;
     };
-    const Case cases[] = {{"casing", 600, 800}, {"outline", 512, 512}, {"corners", 512, 384}};
+    const Case cases[] = {{"casing", 600, 800}, {"outline", 900, 700}, {"corners", 900, 700}};
     struct Pose {
         const char* what;
         float scale, rotation;
@@ -471,4 +472,11 @@ TEST_F(CoreRenderTest, PiecedPictureDrawsAsItsWholeCanvas) {
         whole->release();
         AutoreleasePool::instance().drain();
     }
+    Image small;
+    ASSERT_TRUE(small.initWithRgba(512, 384, clearInside("corners", 512, 384)));
+    auto* tex = new Texture2D();
+    ASSERT_TRUE(tex->initWithImage(small));
+    EXPECT_FALSE(tex->isPieced());
+    EXPECT_EQ(tex->storedBytes(), size_t(512) * 384 * 4);
+    tex->release();
 }
