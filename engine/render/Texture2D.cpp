@@ -145,23 +145,28 @@ bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
         }
     }
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.h > b.h; });
-    // Shelves as wide as the widest piece and its ring; each as tall as its first piece.
+    // Shelves as wide as the widest piece and its ring, each as tall as its first piece; a
+    // piece goes on the first shelf with room left (the shelves above are at least as tall).
     const int storedW = widest;
-    int shelfY = 0, shelfH = 0, cursor = storedW;
-    std::vector<int> shelfStarts;  // the first piece of each shelf
+    struct Shelf {
+        int y, h, used;
+    };
+    std::vector<Shelf> shelves;
+    std::vector<int> shelfOf(pieces.size());
+    int storedH = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& p = pieces[i];
-        if (cursor + p.w + 2 > storedW) {
-            shelfY += shelfH;
-            shelfH = p.h + 2;
-            cursor = 0;
-            shelfStarts.push_back(int(i));
+        size_t s = 0;
+        while (s < shelves.size() && shelves[s].used + p.w + 2 > storedW) ++s;
+        if (s == shelves.size()) {
+            shelves.push_back(Shelf{storedH, p.h + 2, 0});
+            storedH += p.h + 2;
         }
-        p.storedX = cursor + 1;
-        p.storedY = shelfY + 1;
-        cursor += p.w + 2;
+        p.storedX = shelves[s].used + 1;
+        p.storedY = shelves[s].y + 1;
+        shelves[s].used += p.w + 2;
+        shelfOf[i] = int(s);
     }
-    const int storedH = shelfY + shelfH;
     const size_t piecedArea = size_t(storedW) * size_t(storedH);
     if (storedW > Image::maxSide() || storedH > Image::maxSide() || piecedArea * 4 > wholeArea * 3 ||
         (wholeArea - std::min(wholeArea, piecedArea)) * 4 < kMinPiecedSaving)
@@ -171,25 +176,24 @@ bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
     // piece's ring repeats the picture's own neighbours, or its edge texels where the picture
     // ends (as clamping would read them).
     const auto& px = image.pixels();
-    shelfStarts.push_back(int(pieces.size()));
-    std::vector<unsigned char> shelf;
+    std::vector<unsigned char> buffer;
     bool ok = true;
-    for (size_t s = 0; s + 1 < shelfStarts.size() && ok; ++s) {
-        const int top = pieces[size_t(shelfStarts[s])].storedY - 1;
-        const int rowsHere = pieces[size_t(shelfStarts[s])].h + 2;
-        shelf.assign(size_t(storedW) * size_t(rowsHere) * 4, 0);
-        for (int i = shelfStarts[s]; i < shelfStarts[s + 1]; ++i) {
-            const Piece& p = pieces[size_t(i)];
+    for (size_t s = 0; s < shelves.size() && ok; ++s) {
+        const Shelf& shelf = shelves[s];
+        buffer.assign(size_t(storedW) * size_t(shelf.h) * 4, 0);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (shelfOf[i] != int(s)) continue;
+            const Piece& p = pieces[i];
             for (int r = -1; r <= p.h; ++r) {
                 const int sy = std::clamp(p.y + r, 0, h - 1);
-                unsigned char* out = &shelf[(size_t(p.storedY + r - top) * size_t(storedW) + size_t(p.storedX - 1)) * 4];
+                unsigned char* out = &buffer[(size_t(p.storedY + r - shelf.y) * size_t(storedW) + size_t(p.storedX - 1)) * 4];
                 for (int c = -1; c <= p.w; ++c, out += 4) {
                     const int sx = std::clamp(p.x + c, 0, w - 1);
                     std::copy_n(&px[(size_t(sy) * size_t(w) + size_t(sx)) * 4], 4, out);
                 }
             }
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, storedW, rowsHere, GL_RGBA, GL_UNSIGNED_BYTE, shelf.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, shelf.y, storedW, shelf.h, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
         ok = glGetError() == GL_NO_ERROR;
     }
     if (!ok) return false;
