@@ -63,12 +63,6 @@ const GameEntry* GameTable::find(int number) {
     return &games()[static_cast<size_t>(number - 1)];
 }
 
-eng::Scene* GameTable::createGame(int number) {
-    const GameEntry* entry = find(number);
-    if (!entry || !entry->factory) return nullptr;
-    return entry->factory();
-}
-
 void GameTable::registerScenes() {
     eng::SceneRegistry& registry = eng::SceneRegistry::instance();
     registry.add("MainScreen", &MainScreen::createScene);

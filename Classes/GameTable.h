@@ -22,8 +22,6 @@ public:
     static const std::vector<GameEntry>& games();
     // The entry of game `number`, or null outside 1..23.
     static const GameEntry* find(int number);
-    // A new scene of game `number`, or null when it is outside 1..23 or not built yet.
-    static eng::Scene* createGame(int number);
     // Makes every existing scene class (shell screens and built games) known by name.
     static void registerScenes();
 };

@@ -96,7 +96,7 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
         stored = store(1, 1, px.data());
         _width = _texW = w;
         _height = _texH = h;
-    } else if (layout == Layout::MayBePieced && rows && size_t(w) * size_t(h) >= kMinTrimmedArea &&
+    } else if (layout == Layout::MayBePieced && rows &&
                storePieces(image, trim ? size_t(bw) * size_t(bh) : size_t(w) * size_t(h))) {
         stored = true;
     } else if (trim) {
@@ -113,10 +113,7 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
         stored = store(w, h, px.data());
     }
     if (!stored) {
-        _coverage.clear();
-        _runs.clear();
-        _opaqueCore = Rect();
-        _opaqueRects.clear();
+        forgetPixels();
         return false;
     }
     _opaque = opaque;
@@ -127,7 +124,7 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
 }
 
 bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
-    if (_runs.empty()) return false;
+    if (_runs.empty() || wholeArea * 4 < kMinPiecedSaving) return false;  // cannot save enough
     const int w = image.width(), h = image.height();
     // The runs cut into pieces short enough to pack in shelves, tallest first.
     std::vector<Piece> pieces;
@@ -524,14 +521,18 @@ void Texture2D::computeCoverage(const Image& image, int left, int top, int w, in
 
 bool Texture2D::initWithPremultipliedRgba(int width, int height, const unsigned char* rgba) {
     if (!store(width, height, rgba)) return false;
-    _opaque = false;
     // New pixels: what was known of the old ones no longer holds.
+    forgetPixels();
+    return true;
+}
+
+void Texture2D::forgetPixels() {
+    _opaque = false;
     _coverage.clear();
     _runs.clear();
     _outline.clear();
     _opaqueCore = Rect();
     _opaqueRects.clear();
-    return true;
 }
 
 bool Texture2D::store(int width, int height, const unsigned char* rgba) {

@@ -123,8 +123,11 @@ private:
     // what is known of the picture's pixels is left to the caller.
     bool store(int width, int height, const unsigned char* rgba);
     // Stores the covered runs of premultiplied `image` as pieces, when that holds at most three
-    // quarters of `wholeArea` texels; false (nothing stored) otherwise.
+    // quarters of the `wholeArea` texels it would otherwise take and saves kMinPiecedSaving;
+    // false (nothing stored) otherwise.
     bool storePieces(const Image& image, size_t wholeArea);
+    // Drops what was known of the pixels (coverage, outline, opaque parts).
+    void forgetPixels();
     void computeCoverage(const Image& image, int x0, int y0, int w, int h);
     void computeOpaqueCore(const Image& image, int x0, int y0, int w, int h, bool allOpaque);
     Rect _opaqueCore;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -295,6 +296,42 @@ std::vector<unsigned char> canvasWithBlob(int x, int y, int w, int h) {
     return px;
 }
 
+// A sprite of `texture` at the centre of a clear side x side target, posed by `pose`: the
+// target's pixels.
+std::vector<unsigned char> drawnAlone(Texture2D* texture, int side, const std::function<void(Sprite*)>& pose) {
+    std::vector<unsigned char> px;
+    RenderTexture* rt = RenderTexture::create(side, side);
+    EXPECT_NE(rt, nullptr);
+    if (!rt) return px;
+    Sprite* s = Sprite::createWithTexture(texture);
+    s->setPosition(float(side) / 2, float(side) / 2);
+    pose(s);
+    rt->beginWithClear(0, 0, 0, 0);
+    s->visitAlone(Renderer::instance());
+    rt->end();
+    Renderer::instance().flush();
+    px.resize(size_t(side) * size_t(side) * 4);
+    EXPECT_TRUE(rt->readPixels(0, 0, side, side, px.data()));
+    return px;
+}
+
+struct PixelDifference {
+    int worst = 0;         // the largest channel difference
+    size_t differing = 0;  // channels more than one apart
+    size_t drawn = 0;      // pixels of the second with any alpha
+};
+PixelDifference differenceOf(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    PixelDifference d;
+    EXPECT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const int c = std::abs(int(a[i]) - int(b[i]));
+        d.worst = std::max(d.worst, c);
+        d.differing += c > 1;
+        if (i % 4 == 3 && b[i]) ++d.drawn;
+    }
+    return d;
+}
+
 }  // namespace
 
 // A picture drawn in a small part of a large canvas is stored as that part only, and draws
@@ -328,31 +365,14 @@ TEST_F(CoreRenderTest, TrimmedPictureDrawsAsItsWholeCanvas) {
         EXPECT_EQ(whole->storedBytes(), size_t(512) * 384 * 4);
         for (const Pose& p : poses) {
             SCOPED_TRACE(testing::Message() << "scale " << p.scale << " turn " << p.rotation << " flip " << p.flipX);
-            std::vector<unsigned char> got[2];
-            Texture2D* textures[2] = {trimmed, whole};
-            for (int k = 0; k < 2; ++k) {
-                RenderTexture* rt = RenderTexture::create(1024, 1024);
-                ASSERT_NE(rt, nullptr);
-                Sprite* s = Sprite::createWithTexture(textures[k]);
-                s->setPosition(512, 512);
+            auto posed = [&p](Sprite* s) {
                 s->setScale(p.scale);
                 s->setRotation(p.rotation);
                 s->setFlippedX(p.flipX);
-                rt->beginWithClear(0, 0, 0, 0);
-                s->visitAlone(Renderer::instance());
-                rt->end();
-                Renderer::instance().flush();
-                got[k].resize(size_t(1024) * 1024 * 4);
-                ASSERT_TRUE(rt->readPixels(0, 0, 1024, 1024, got[k].data()));
-            }
-            int worst = 0;
-            size_t drawn = 0;
-            for (size_t i = 0; i < got[0].size(); ++i) {
-                worst = std::max(worst, std::abs(int(got[0][i]) - int(got[1][i])));
-                if (i % 4 == 3 && got[1][i]) ++drawn;
-            }
-            EXPECT_GT(drawn, size_t(c.w * c.h) / 4);  // the blob is on the target
-            EXPECT_LE(worst, 1);
+            };
+            const PixelDifference d = differenceOf(drawnAlone(trimmed, 1024, posed), drawnAlone(whole, 1024, posed));
+            EXPECT_GT(d.drawn, size_t(c.w * c.h) / 4);  // the blob is on the target
+            EXPECT_LE(d.worst, 1);
         }
         trimmed->release();
         whole->release();
@@ -431,41 +451,22 @@ TEST_F(CoreRenderTest, PiecedPictureDrawsAsItsWholeCanvas) {
         for (const Texture2D::Piece& p : pieced->pieces()) EXPECT_LE(p.h, Texture2D::kMaxPieceRows);
         for (const Pose& p : poses) {
             SCOPED_TRACE(p.what);
-            std::vector<unsigned char> got[2];
-            Texture2D* textures[2] = {pieced, whole};
-            for (int k = 0; k < 2; ++k) {
-                RenderTexture* rt = RenderTexture::create(1200, 1200);
-                ASSERT_NE(rt, nullptr);
-                Sprite* s = Sprite::createWithTexture(textures[k]);
+            auto posed = [&](Sprite* s) {
                 if (p.part) s->setTextureRect(Rect(0, 10, float(c.w) * 0.6f, float(c.h) * 0.5f));
-                s->setPosition(600, 600);
                 s->setScale(p.scale);
                 s->setRotation(p.rotation);
                 s->setFlippedX(p.flipX);
                 s->setFlippedY(p.flipY);
-                rt->beginWithClear(0, 0, 0, 0);
-                s->visitAlone(Renderer::instance());
-                rt->end();
-                Renderer::instance().flush();
-                got[k].resize(size_t(1200) * 1200 * 4);
-                ASSERT_TRUE(rt->readPixels(0, 0, 1200, 1200, got[k].data()));
-            }
-            int worst = 0;
-            size_t drawn = 0, differing = 0;
-            for (size_t i = 0; i < got[0].size(); ++i) {
-                const int d = std::abs(int(got[0][i]) - int(got[1][i]));
-                worst = std::max(worst, d);
-                differing += d > 1;
-                if (i % 4 == 3 && got[1][i]) ++drawn;
-            }
-            EXPECT_GT(drawn, size_t(500));  // the picture is on the target
+            };
+            const PixelDifference d = differenceOf(drawnAlone(pieced, 1200, posed), drawnAlone(whole, 1200, posed));
+            EXPECT_GT(d.drawn, size_t(500));  // the picture is on the target
             if (p.rotation == 0) {
-                EXPECT_LE(worst, 1) << differing << " channels differ by more than one";
+                EXPECT_LE(d.worst, 1) << d.differing << " channels differ by more than one";
             } else {
                 // Turned, a piece's edge is snapped to the pixel grid at its own corners, not
                 // along the whole picture's edge: a pixel or two lying on the edge may go either
                 // way.
-                EXPECT_LE(differing, size_t(4 * 4));
+                EXPECT_LE(d.differing, size_t(4 * 4));
             }
         }
         pieced->release();
