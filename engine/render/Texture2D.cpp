@@ -123,25 +123,90 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
     return true;
 }
 
-bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
-    if (_runs.empty() || wholeArea * 4 < kMinPiecedSaving) return false;  // cannot save enough
-    const int w = image.width(), h = image.height();
-    // The runs cut into pieces short enough to pack in shelves, tallest first.
-    std::vector<Piece> pieces;
-    int widest = 0;
-    for (const Rect& run : _runs) {
-        const int x = int(run.getMinX()), x1 = int(run.getMaxX()), y1 = int(run.getMaxY());
-        for (int y = int(run.getMinY()); y < y1; y += kMaxPieceRows) {
-            Piece p;
-            p.x = x;
-            p.y = y;
-            p.w = x1 - x;
-            p.h = std::min(kMaxPieceRows, y1 - y);
-            pieces.push_back(p);
-            widest = std::max(widest, p.w + 2);
-        }
+namespace {
+// Cuts columns [x0, x1) of rows [y0, y1) of a w x h picture (premultiplied RGBA rows) into
+// pieces: rows that repeat, or that are each of one colour, together with the rows around
+// them (which filtering reads), become one stretched piece; the rest pieces of at most
+// kMaxPieceRows rows.
+void cutIntoPieces(const std::vector<unsigned char>& px, int w, int h, int x0, int y0, int x1, int y1,
+                   std::vector<Texture2D::Piece>& out) {
+    using Piece = Texture2D::Piece;
+    const int n = y1 - y0;
+    // The texels filtering reads for these columns: one more on each side.
+    const int cx0 = std::max(0, x0 - 1), cx1 = std::min(w, x1 + 1);
+    const size_t rowBytes = size_t(cx1 - cx0) * 4;
+    auto rowAt = [&](int y) { return &px[(size_t(std::clamp(y, 0, h - 1)) * size_t(w) + size_t(cx0)) * 4]; };
+    // For the rows y0 - 1 .. y1 (clamped, as filtering reads past the edges): whether each is
+    // of one colour, and whether it equals the next.
+    std::vector<uint8_t> oneColour(size_t(n) + 2), sameAsNext(size_t(n) + 1);
+    for (int k = 0; k < n + 2; ++k) {
+        const unsigned char* row = rowAt(y0 - 1 + k);
+        bool one = true;
+        for (size_t i = 4; i < rowBytes && one; i += 4) one = std::equal(row, row + 4, row + i);
+        oneColour[size_t(k)] = one;
+        if (k <= n) sameAsNext[size_t(k)] = std::equal(row, row + rowBytes, rowAt(y0 + k));
     }
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.h > b.h; });
+    // Row y0 + i can be drawn from one stored row when it and both neighbours are the same, from
+    // one stored column when each of the three is of one colour.
+    auto byRow = [&](int i) { return sameAsNext[size_t(i)] && sameAsNext[size_t(i) + 1]; };
+    auto byColumn = [&](int i) { return oneColour[size_t(i)] && oneColour[size_t(i) + 1] && oneColour[size_t(i) + 2]; };
+    auto addPieces = [&](int from, int to, bool oneRow, bool oneColumn) {
+        // A stretched row holds any number of rows; stored rows are cut to pack in shelves.
+        const int step = oneRow ? to - from : Texture2D::kMaxPieceRows;
+        for (int y = from; y < to; y += step) {
+            Piece p;
+            p.x = x0;
+            p.y = y0 + y;
+            p.w = x1 - x0;
+            p.h = std::min(step, to - y);
+            p.oneRow = oneRow;
+            p.oneColumn = oneColumn;
+            out.push_back(p);
+        }
+    };
+    const long width = x1 - x0 + 2;  // a stored row with its ring
+    int plain = 0;                   // first row not yet in a piece
+    for (int i = 0; i < n;) {
+        int rows = 0, cols = 0, both = 0;
+        while (i + rows < n && byRow(i + rows)) ++rows;
+        while (i + cols < n && byColumn(i + cols)) ++cols;
+        while (both < std::min(rows, cols) && byRow(i + both) && byColumn(i + both)) ++both;
+        // What each way saves over storing the rows as they are (rings counted).
+        auto saving = [&](int count, long stored) { return count >= Texture2D::kMinStretchedRows ? long(count) * width - stored : 0L; };
+        const long byRows = saving(rows, 3 * width), byCols = saving(cols, 3 * (long(cols) + 2)), byBoth = saving(both, 9);
+        const long best = std::max({byRows, byCols, byBoth});
+        if (best <= 0) {
+            ++i;
+            continue;
+        }
+        addPieces(plain, i, false, false);
+        const int count = best == byBoth ? both : best == byRows ? rows : cols;
+        addPieces(i, i + count, best != byCols, best != byRows);
+        i += count;
+        plain = i;
+    }
+    addPieces(plain, n, false, false);
+}
+}  // namespace
+
+bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
+    // From the covered runs when the picture has clear areas; otherwise in bands of its width.
+    const bool banded = _runs.empty();
+    const size_t minSaving = banded ? kMinBandedSaving : kMinPiecedSaving;
+    if (wholeArea * 4 < minSaving) return false;  // cannot save enough
+    const int w = image.width(), h = image.height();
+    const auto& px = image.pixels();
+    std::vector<Piece> pieces;
+    if (banded) {
+        cutIntoPieces(px, w, h, 0, 0, w, h, pieces);
+    } else {
+        for (const Rect& run : _runs)
+            cutIntoPieces(px, w, h, int(run.getMinX()), int(run.getMinY()), int(run.getMaxX()), int(run.getMaxY()), pieces);
+    }
+    int widest = 0;
+    for (const Piece& p : pieces) widest = std::max(widest, p.storedWidth() + 2);
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.storedHeight() > b.storedHeight(); });
     // Shelves as wide as the widest piece and its ring, each as tall as its first piece; a
     // piece goes on the first shelf with room left (the shelves above are at least as tall).
     const int storedW = widest;
@@ -153,26 +218,26 @@ bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
     int storedH = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& p = pieces[i];
+        const int pw = p.storedWidth() + 2;
         size_t s = 0;
-        while (s < shelves.size() && shelves[s].used + p.w + 2 > storedW) ++s;
+        while (s < shelves.size() && shelves[s].used + pw > storedW) ++s;
         if (s == shelves.size()) {
-            shelves.push_back(Shelf{storedH, p.h + 2, 0});
-            storedH += p.h + 2;
+            shelves.push_back(Shelf{storedH, p.storedHeight() + 2, 0});
+            storedH += p.storedHeight() + 2;
         }
         p.storedX = shelves[s].used + 1;
         p.storedY = shelves[s].y + 1;
-        shelves[s].used += p.w + 2;
+        shelves[s].used += pw;
         shelfOf[i] = int(s);
     }
     const size_t piecedArea = size_t(storedW) * size_t(storedH);
     if (storedW > Image::maxSide() || storedH > Image::maxSide() || piecedArea * 4 > wholeArea * 3 ||
-        (wholeArea - std::min(wholeArea, piecedArea)) * 4 < kMinPiecedSaving)
+        (wholeArea - std::min(wholeArea, piecedArea)) * 4 < minSaving)
         return false;
     if (!store(storedW, storedH, nullptr)) return false;
     // Shelf by shelf through one buffer: every stored texel is written, gaps clear. Each
     // piece's ring repeats the picture's own neighbours, or its edge texels where the picture
-    // ends (as clamping would read them).
-    const auto& px = image.pixels();
+    // ends (as clamping would read them); a stretched piece's neighbours are its own texels.
     std::vector<unsigned char> buffer;
     bool ok = true;
     for (size_t s = 0; s < shelves.size() && ok; ++s) {
@@ -181,10 +246,10 @@ bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
         for (size_t i = 0; i < pieces.size(); ++i) {
             if (shelfOf[i] != int(s)) continue;
             const Piece& p = pieces[i];
-            for (int r = -1; r <= p.h; ++r) {
+            for (int r = -1; r <= p.storedHeight(); ++r) {
                 const int sy = std::clamp(p.y + r, 0, h - 1);
                 unsigned char* out = &buffer[(size_t(p.storedY + r - shelf.y) * size_t(storedW) + size_t(p.storedX - 1)) * 4];
-                for (int c = -1; c <= p.w; ++c, out += 4) {
+                for (int c = -1; c <= p.storedWidth(); ++c, out += 4) {
                     const int sx = std::clamp(p.x + c, 0, w - 1);
                     std::copy_n(&px[(size_t(sy) * size_t(w) + size_t(sx)) * 4], 4, out);
                 }

@@ -104,26 +104,46 @@ public:
     // most kMaxPieceRows rows and packed side by side, each with a ring of the texels around it
     // so filtering reads what it would read in the whole picture. Sprites draw it piece by
     // piece; texU/texV do not apply to it (nothing but sprites draws such a picture).
+    //
+    // Within a piece, rows that repeat (a sky, a stripe pattern) or that are each of one colour
+    // (a gradient from top to bottom) are stored once: one row, or one column, stretched over
+    // them. Only rows whose neighbours repeat in the same way are taken, so filtering reads the
+    // same texels as in the whole picture. A large picture without clear areas (a background)
+    // is cut this way in bands of its whole width.
     struct Piece {
         int x = 0, y = 0, w = 0, h = 0;  // texels of the picture, from its top-left corner
         int storedX = 0, storedY = 0;    // where texel (x, y) sits in the storage
+        bool oneRow = false;             // every row of it is the stored row
+        bool oneColumn = false;          // every row of it is of one colour: the stored column's
+        int storedWidth() const { return oneColumn ? 1 : w; }
+        int storedHeight() const { return oneRow ? 1 : h; }
     };
     static constexpr int kMaxPieceRows = 64;
-    // Only where that saves this many bytes: large frames around a window, which are not
-    // turned. Smaller pictures, which games turn and wiggle, keep their whole storage and draw
-    // turned as one outline; turned pieces can leave a stray pixel where they meet.
+    // Rows stored once only where at least this many repeat: fewer save less than the cut costs.
+    static constexpr int kMinStretchedRows = 8;
+    // Pieces from the covered runs only where that saves this many bytes: large frames around
+    // a window, which are not turned. Smaller pictures, which games turn and wiggle, keep their
+    // whole storage and draw turned as one outline; turned pieces can leave a stray pixel where
+    // they meet.
     static constexpr size_t kMinPiecedSaving = 1024 * 1024;
+    // Bands meet along whole rows, where turning leaves no gap, so they pay from less.
+    static constexpr size_t kMinBandedSaving = 256 * 1024;
     bool isPieced() const { return !_pieces.empty(); }
     const std::vector<Piece>& pieces() const { return _pieces; }
-    float pieceU(const Piece& p, float x) const { return (x - float(p.x) + float(p.storedX)) / float(_storedW); }
-    float pieceV(const Piece& p, float y) const { return (y - float(p.y) + float(p.storedY)) / float(_storedH); }
+    float pieceU(const Piece& p, float x) const {
+        return (p.oneColumn ? float(p.storedX) + 0.5f : x - float(p.x) + float(p.storedX)) / float(_storedW);
+    }
+    float pieceV(const Piece& p, float y) const {
+        return (p.oneRow ? float(p.storedY) + 0.5f : y - float(p.y) + float(p.storedY)) / float(_storedH);
+    }
 
 private:
     // The GL storage of `width` x `height` premultiplied texels (null: left for sub-uploads);
     // what is known of the picture's pixels is left to the caller.
     bool store(int width, int height, const unsigned char* rgba);
-    // Stores the covered runs of premultiplied `image` as pieces, when that holds at most three
-    // quarters of the `wholeArea` texels it would otherwise take and saves kMinPiecedSaving;
+    // Stores premultiplied `image` as pieces (its covered runs, or bands of its whole width
+    // when it has no clear areas), when that holds at most three quarters of the `wholeArea`
+    // texels it would otherwise take and saves kMinPiecedSaving (kMinBandedSaving for bands);
     // false (nothing stored) otherwise.
     bool storePieces(const Image& image, size_t wholeArea);
     // Drops what was known of the pixels (coverage, outline, opaque parts).

@@ -1,5 +1,7 @@
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "Classes/AppDelegate.h"
 #include "engine/render/Image.h"
@@ -99,11 +101,21 @@ TEST_F(Startup, BackgroundPausesAndForegroundResumes) {
     EXPECT_GE(first("audio effect resume-all", pausedAt), 0);
 }
 
-int threadCount() {
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
-        (void)e;
-        ++n;
+// The process's threads. One just joined can stay listed for a moment while the kernel ends
+// it, so given the count expected this waits up to a second for it.
+int threadCount(int expected = -1) {
+    auto count = [] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    };
+    int n = count();
+    for (int i = 0; i < 100 && expected >= 0 && n != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        n = count();
     }
     return n;
 }
@@ -129,7 +141,7 @@ TEST_F(StartupPrefetch, TitlePicturesAreDecodedOnceEachAheadAndNoneInVain) {
     launch();
     eng::PicturePrefetch& prefetch = eng::PicturePrefetch::instance();
     EXPECT_FALSE(prefetch.running());
-    EXPECT_EQ(threadCount(), threads) << "a worker outlived the start";
+    EXPECT_EQ(threadCount(threads), threads) << "a worker outlived the start";
     // Every picture the title and its first frame decoded came through the prefetch, and every
     // prefetched one was used: the title's list and what it loads agree.
     EXPECT_GT(prefetch.takenCount(), 5u);
@@ -147,7 +159,7 @@ TEST_F(StartupPrefetch, FailedStartJoinsTheWorkers) {
     EXPECT_FALSE(harness->start(&err));
     EXPECT_NE(err.find("NoSuchScene"), std::string::npos) << err;
     EXPECT_FALSE(eng::PicturePrefetch::instance().running());
-    EXPECT_EQ(threadCount(), threads);
+    EXPECT_EQ(threadCount(threads), threads);
 }
 
 }  // namespace

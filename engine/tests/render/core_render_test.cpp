@@ -481,3 +481,103 @@ TEST_F(CoreRenderTest, PiecedPictureDrawsAsItsWholeCanvas) {
     EXPECT_EQ(tex->storedBytes(), size_t(512) * 384 * 4);
     tex->release();
 }
+
+namespace {
+
+// A straight-alpha background: a gradient from the top (each row of one colour), stripes (every
+// row the same), a block of one colour, and rows of detail between them whose colours change
+// texel by texel, so a texel read from the wrong place shows. Translucent, the gradient's alpha
+// changes row by row and the stripes' texel by texel.
+std::vector<unsigned char> repeatingRows(int W, int H, bool translucent) {
+    std::vector<unsigned char> px(size_t(W) * H * 4, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            unsigned char* p = &px[(size_t(y) * W + size_t(x)) * 4];
+            int r = x * 7, g = y * 5, b = (x + y) * 3, a = 255;
+            if (y < 200) {
+                r = 30 + y / 2, g = 100, b = 220 - y / 2, a = translucent ? 90 + y / 2 : 255;
+            } else if (y >= 210 && y < 500) {
+                r = x * 3, g = (x / 16) * 20, b = 90, a = translucent ? 120 + x % 100 : 255;
+            } else if (y >= 520 && y < 700) {
+                r = 200, g = 120, b = 40;
+            }
+            p[0] = (unsigned char)r, p[1] = (unsigned char)g, p[2] = (unsigned char)b, p[3] = (unsigned char)a;
+        }
+    return px;
+}
+
+}  // namespace
+
+// A large picture with rows that repeat or are each of one colour stores them once, in bands of
+// its whole width, and draws as the whole picture would in every pose (turned, the bands still
+// meet along whole rows). A small one keeps its whole storage.
+TEST_F(CoreRenderTest, RepeatedRowsAreStoredOnceAndDrawAsTheWholePicture) {
+    const int W = 640, H = 900;
+    struct Pose {
+        const char* what;
+        float scale, rotation;
+        bool flipX, flipY, part;
+    };
+    const Pose poses[] = {{"one to one", 1.f, 0.f, false, false, false},
+                          {"scaled up", 1.3f, 0.f, false, false, false},
+                          {"scaled down and flipped", 0.7f, 0.f, true, true, false},
+                          {"a part of it", 1.1f, 0.f, false, false, true},
+                          {"turned", 1.1f, 30.f, false, false, false}};
+    for (bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent ? "translucent" : "opaque");
+        Image img;
+        ASSERT_TRUE(img.initWithRgba(W, H, repeatingRows(W, H, translucent)));
+        auto* banded = new Texture2D();
+        ASSERT_TRUE(banded->initWithImage(img));  // premultiplies img in place
+        auto* whole = new Texture2D();
+        ASSERT_TRUE(whole->initWithPremultipliedRgba(W, H, img.pixels().data()));
+        ASSERT_TRUE(banded->isPieced());
+        EXPECT_EQ(banded->isOpaque(), !translucent);
+        // The gradient as one column, the stripes as one row, the block as one texel: little
+        // more than the rows of detail and their rings.
+        int byColumn = 0, byRow = 0, byTexel = 0, rows = 0;
+        for (const Texture2D::Piece& p : banded->pieces()) {
+            EXPECT_EQ(p.x, 0);
+            EXPECT_EQ(p.w, W);
+            EXPECT_LE(p.storedHeight(), Texture2D::kMaxPieceRows);
+            byColumn += p.oneColumn && !p.oneRow;
+            byRow += p.oneRow && !p.oneColumn;
+            byTexel += p.oneRow && p.oneColumn;
+            rows += p.h;
+        }
+        EXPECT_EQ(rows, H);
+        EXPECT_GE(byColumn, 1);
+        EXPECT_EQ(byRow, 1);
+        EXPECT_EQ(byTexel, 1);
+        EXPECT_LE(banded->storedBytes() * 5, whole->storedBytes() * 2);
+        for (const Pose& p : poses) {
+            SCOPED_TRACE(p.what);
+            auto posed = [&](Sprite* s) {
+                if (p.part) s->setTextureRect(Rect(40, 150, 500, 600));
+                s->setScale(p.scale);
+                s->setRotation(p.rotation);
+                s->setFlippedX(p.flipX);
+                s->setFlippedY(p.flipY);
+            };
+            const PixelDifference d = differenceOf(drawnAlone(banded, 1300, posed), drawnAlone(whole, 1300, posed));
+            EXPECT_GT(d.drawn, size_t(W * H) / 4);
+            if (p.rotation == 0) {
+                EXPECT_LE(d.worst, 1) << d.differing << " channels differ by more than one";
+            } else {
+                // The outer edge is made of the bands' own edges, each snapped to the pixel grid
+                // at its corners: a pixel or two lying on it may go either way.
+                EXPECT_LE(d.differing, size_t(4 * 4));
+            }
+        }
+        banded->release();
+        whole->release();
+        AutoreleasePool::instance().drain();
+    }
+    Image small;
+    ASSERT_TRUE(small.initWithRgba(200, 240, repeatingRows(200, 240, false)));
+    auto* tex = new Texture2D();
+    ASSERT_TRUE(tex->initWithImage(small));
+    EXPECT_FALSE(tex->isPieced());
+    EXPECT_EQ(tex->storedBytes(), size_t(200) * 240 * 4);
+    tex->release();
+}

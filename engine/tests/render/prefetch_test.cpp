@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
@@ -46,11 +48,21 @@ void writePicture(const fs::path& path, int width, int height) {
     ASSERT_TRUE(png_image_write_to_file(&img, path.c_str(), 0, px.data(), 0, nullptr));
 }
 
-int threadCount() {
-    int n = 0;
-    for (const auto& e : fs::directory_iterator("/proc/self/task")) {
-        (void)e;
-        ++n;
+// The process's threads. One just joined can stay listed for a moment while the kernel ends
+// it, so given the count expected this waits up to a second for it.
+int threadCount(int expected = -1) {
+    auto count = [] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator("/proc/self/task")) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    };
+    int n = count();
+    for (int i = 0; i < 100 && expected >= 0 && n != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        n = count();
     }
     return n;
 }
@@ -176,7 +188,7 @@ TEST_F(PrefetchTest, FinishJoinsTheWorkersAndDropsWhatWasNotTaken) {
     TextureCache::instance().prefetch(names, 2);
     PicturePrefetch::instance().finish();
     EXPECT_FALSE(PicturePrefetch::instance().running());
-    EXPECT_EQ(threadCount(), threads) << "a worker outlived finish";
+    EXPECT_EQ(threadCount(threads), threads) << "a worker outlived finish";
     // What the workers had decoded is gone: the picture is decoded again, by the cache.
     const unsigned long before = Image::decodeCount();
     EXPECT_FALSE(loadTwice(names[0])->isPlaceholder());

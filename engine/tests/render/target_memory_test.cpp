@@ -29,11 +29,13 @@ double allocatedMb() {
     return double(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
-// An opaque picture of varied pixels (a picture of one colour would be stored as one texel).
+// An opaque picture of pixels varied along and across its rows (one of one colour would be
+// stored as one texel, one of rows alike as one row).
 Texture2D* stripedPicture(int side, unsigned char shade) {
     std::vector<unsigned char> px(size_t(side) * size_t(side) * 4);
     for (size_t i = 0; i < px.size(); i += 4)
-        px[i] = shade, px[i + 1] = static_cast<unsigned char>(i / 4), px[i + 2] = 200, px[i + 3] = 255;
+        px[i] = shade, px[i + 1] = static_cast<unsigned char>(i / 4), px[i + 2] = static_cast<unsigned char>(i / 4 / size_t(side)),
+        px[i + 3] = 255;
     Image img;
     EXPECT_TRUE(img.initWithRgba(side, side, px));
     auto* tex = new Texture2D();
