@@ -46,10 +46,10 @@ public:
     void addOccluder(const Rect& worldRect);
     // Quads at least this share of the target are worth splitting around what covers them.
     static constexpr float kCoverableShare = 1.f / 16.f;
-    // Smaller quads down to this share (a button, a card, a shadow) get room for the four
-    // pieces one occluder inside them leaves, or none when one hides them whole.
+    // Smaller quads down to this share (a button, a card, a shadow, a band of a background) get
+    // room for the pieces two occluders inside them leave, or none when one hides them whole.
     static constexpr float kSmallCoverableShare = 1.f / 256.f;
-    static constexpr int kSmallPieces = 4;
+    static constexpr int kSmallPieces = 8;
     // Indexed triangles (indices relative to the first of the given vertices).
     void addTriangles(unsigned texture, BlendFunc blend, const Vertex* verts, size_t vertexCount,
                       const uint16_t* indices, size_t indexCount);

@@ -21,7 +21,7 @@ size_t Texture2D::liveStoredBytes() { return gLiveBytes; }
 Texture2D::~Texture2D() {
     if (_name) {
         --gLiveTextures;
-        gLiveBytes -= size_t(_storedW) * size_t(_storedH) * 4;
+        gLiveBytes -= storedBytes();
         glDeleteTextures(1, &_name);
         Renderer::instance().noteTextureChange();  // the name may come back for other pixels
     }
@@ -63,7 +63,7 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
     auto& px = image.pixels();
     const int w = image.width(), h = image.height();
     const size_t n = px.size() / 4 * 4;
-    bool opaque = n > 0, uniform = n > 0;
+    bool opaque = n > 0, uniform = n > 0, grey = n > 0;
     unsigned char first[4] = {0, 0, 0, 0};
     if (n) std::copy(px.begin(), px.begin() + 4, first);
     const bool rows = size_t(w) * size_t(h) * 4 == n;
@@ -71,7 +71,10 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
         unsigned char* p = &px[i];
         const unsigned a = p[3];
         uniform &= p[0] == first[0] && p[1] == first[1] && p[2] == first[2] && a == first[3];
-        if (a == 255) continue;  // premultiplying by one changes nothing
+        if (a == 255) {
+            grey &= p[0] == p[1] && p[1] == p[2];
+            continue;  // premultiplying by one changes nothing
+        }
         opaque = false;
         if (a == 0) {
             p[0] = p[1] = p[2] = 0;
@@ -80,6 +83,7 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
         p[0] = (unsigned char)((p[0] * a + 127) / 255);
         p[1] = (unsigned char)((p[1] * a + 127) / 255);
         p[2] = (unsigned char)((p[2] * a + 127) / 255);
+        grey &= p[0] == p[1] && p[1] == p[2];
     }
     // What sprites need to know of the pixels, read before the storage is chosen: pieces come
     // from the covered runs.
@@ -97,20 +101,20 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
         _width = _texW = w;
         _height = _texH = h;
     } else if (layout == Layout::MayBePieced && rows &&
-               storePieces(image, trim ? size_t(bw) * size_t(bh) : size_t(w) * size_t(h))) {
+               storePieces(image, trim ? size_t(bw) * size_t(bh) : size_t(w) * size_t(h), grey)) {
         stored = true;
     } else if (trim) {
         std::vector<unsigned char> part(size_t(bw) * size_t(bh) * 4);
         for (int row = 0; row < bh; ++row)
             std::copy_n(&px[(size_t(by + row) * size_t(w) + size_t(bx)) * 4], size_t(bw) * 4,
                         &part[size_t(row) * size_t(bw) * 4]);
-        stored = store(bw, bh, part.data());
+        stored = store(bw, bh, part.data(), grey);
         _width = w;
         _height = h;
         _texX = bx;
         _texY = by;
     } else {
-        stored = store(w, h, px.data());
+        stored = store(w, h, px.data(), grey);
     }
     if (!stored) {
         forgetPixels();
@@ -189,11 +193,11 @@ void cutIntoPieces(const std::vector<unsigned char>& px, int w, int h, int x0, i
 }
 }  // namespace
 
-bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
+bool Texture2D::storePieces(const Image& image, size_t wholeArea, bool grey) {
     // From the covered runs when the picture has clear areas; otherwise in bands of its width.
     const bool banded = _runs.empty();
-    const size_t minSaving = banded ? kMinBandedSaving : kMinPiecedSaving;
-    if (wholeArea * 4 < minSaving) return false;  // cannot save enough
+    const size_t minSaving = banded ? kMinBandedSaving : kMinPiecedSaving, texel = grey ? 2 : 4;
+    if (wholeArea * texel < minSaving) return false;  // cannot save enough
     const int w = image.width(), h = image.height();
     const auto& px = image.pixels();
     std::vector<Piece> pieces;
@@ -232,9 +236,9 @@ bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
     }
     const size_t piecedArea = size_t(storedW) * size_t(storedH);
     if (storedW > Image::maxSide() || storedH > Image::maxSide() || piecedArea * 4 > wholeArea * 3 ||
-        (wholeArea - std::min(wholeArea, piecedArea)) * 4 < minSaving)
+        (wholeArea - std::min(wholeArea, piecedArea)) * texel < minSaving)
         return false;
-    if (!store(storedW, storedH, nullptr)) return false;
+    if (!store(storedW, storedH, nullptr, grey)) return false;
     // Shelf by shelf through one buffer: every stored texel is written, gaps clear. Each
     // piece's ring repeats the picture's own neighbours, or its edge texels where the picture
     // ends (as clamping would read them); a stretched piece's neighbours are its own texels.
@@ -255,8 +259,7 @@ bool Texture2D::storePieces(const Image& image, size_t wholeArea) {
                 }
             }
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, shelf.y, storedW, shelf.h, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
-        ok = glGetError() == GL_NO_ERROR;
+        ok = uploadRows(shelf.y, storedW, shelf.h, buffer.data());
     }
     if (!ok) return false;
     _width = w;
@@ -600,15 +603,16 @@ void Texture2D::forgetPixels() {
     _opaqueRects.clear();
 }
 
-bool Texture2D::store(int width, int height, const unsigned char* rgba) {
+bool Texture2D::store(int width, int height, const unsigned char* rgba, bool grey) {
     if (width <= 0 || height <= 0) return false;
     if (!_name) {
         glGenTextures(1, &_name);
         if (!_name) return false;
         ++gLiveTextures;
     }
-    gLiveBytes -= size_t(_storedW) * size_t(_storedH) * 4;
+    gLiveBytes -= storedBytes();
     _storedW = _storedH = 0;
+    _grey = grey;
     _pieces.clear();
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -622,13 +626,35 @@ bool Texture2D::store(int width, int height, const unsigned char* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const GLenum format = grey ? GL_LUMINANCE_ALPHA : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, grey ? nullptr : rgba);
     if (glGetError() != GL_NO_ERROR) return false;  // too large or out of memory: the caller names the file
     Renderer::instance().noteTextureChange();
     _width = _storedW = _texW = width;
     _height = _storedH = _texH = height;
     _texX = _texY = 0;
-    gLiveBytes += size_t(width) * size_t(height) * 4;
+    gLiveBytes += storedBytes();
+    return !(grey && rgba) || uploadRows(0, width, height, rgba);
+}
+
+bool Texture2D::uploadRows(int y, int width, int rows, const unsigned char* rgba) {
+    if (!_grey) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return glGetError() == GL_NO_ERROR;
+    }
+    // A few rows at a time through a small buffer: grey (any colour channel, all equal) and alpha.
+    constexpr int kRowsAtOnce = 64;
+    std::vector<unsigned char> la(size_t(width) * size_t(std::min(rows, kRowsAtOnce)) * 2);
+    for (int done = 0; done < rows; done += kRowsAtOnce) {
+        const int n = std::min(kRowsAtOnce, rows - done);
+        const unsigned char* in = rgba + size_t(done) * size_t(width) * 4;
+        for (size_t i = 0, count = size_t(width) * size_t(n); i < count; ++i) {
+            la[i * 2] = in[i * 4];
+            la[i * 2 + 1] = in[i * 4 + 3];
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y + done, width, n, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, la.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+    }
     return true;
 }
 
@@ -638,7 +664,7 @@ void Texture2D::adoptStorage(Texture2D& other) {
     if (_name) {
         glDeleteTextures(1, &_name);
         --gLiveTextures;
-        gLiveBytes -= size_t(_storedW) * size_t(_storedH) * 4;
+        gLiveBytes -= storedBytes();
     }
     _name = other._name;
     _width = other._width;
@@ -650,6 +676,7 @@ void Texture2D::adoptStorage(Texture2D& other) {
     _texW = other._texW;
     _texH = other._texH;
     _opaque = other._opaque;
+    _grey = other._grey;
     _coverage = std::move(other._coverage);
     _runs = std::move(other._runs);
     _pieces = std::move(other._pieces);

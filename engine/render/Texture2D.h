@@ -19,7 +19,9 @@ public:
     // place (no second copy of a large picture). A picture of one colour is stored as a single
     // texel stretched over its size. A large picture drawn in a small part of its canvas keeps
     // only that part and a ring of clear texels around it: lookups outside it clamp to the ring
-    // and read clear, as the whole canvas would there.
+    // and read clear, as the whole canvas would there. A grey picture (a white glow, a black
+    // shadow, a line drawing) keeps one channel of colour beside its alpha: half the bytes, read
+    // as the same texels.
     // Atlas pages are sampled through texU/texV by their frames, so they are never pieced.
     enum class Layout { MayBePieced, Whole };
     bool initWithImage(Image& image, Layout layout = Layout::MayBePieced);
@@ -55,7 +57,9 @@ public:
     // Every texel fully opaque: sprites of it need no blending.
     bool isOpaque() const { return _opaque; }
     // Bytes the GL storage holds (a frame holds none of its own: its page does).
-    size_t storedBytes() const { return _page ? 0 : size_t(_storedW) * size_t(_storedH) * 4; }
+    size_t storedBytes() const { return _page ? 0 : size_t(_storedW) * size_t(_storedH) * texelBytes(); }
+    // Stored as grey and alpha (two bytes a texel, not four).
+    bool isStoredGrey() const { return _grey; }
     void setPlaceholder(bool p) { _placeholder = p; }
     // GL textures alive and the bytes they store, over every texture of the process (pictures,
     // atlas pages, font pages, render targets): what the cache's own count cannot see.
@@ -138,14 +142,19 @@ public:
     }
 
 private:
-    // The GL storage of `width` x `height` premultiplied texels (null: left for sub-uploads);
-    // what is known of the picture's pixels is left to the caller.
-    bool store(int width, int height, const unsigned char* rgba);
+    // The GL storage of `width` x `height` premultiplied texels (null: left for sub-uploads),
+    // as grey and alpha when `grey` (every texel's colour channels equal); what is known of the
+    // picture's pixels is left to the caller.
+    bool store(int width, int height, const unsigned char* rgba, bool grey = false);
+    // Writes `rows` rows of `width` premultiplied RGBA texels from row `y` of the storage, in
+    // its own format; false on a GL error.
+    bool uploadRows(int y, int width, int rows, const unsigned char* rgba);
+    size_t texelBytes() const { return _grey ? 2 : 4; }
     // Stores premultiplied `image` as pieces (its covered runs, or bands of its whole width
     // when it has no clear areas), when that holds at most three quarters of the `wholeArea`
     // texels it would otherwise take and saves kMinPiecedSaving (kMinBandedSaving for bands);
     // false (nothing stored) otherwise.
-    bool storePieces(const Image& image, size_t wholeArea);
+    bool storePieces(const Image& image, size_t wholeArea, bool grey);
     // Drops what was known of the pixels (coverage, outline, opaque parts).
     void forgetPixels();
     void computeCoverage(const Image& image, int x0, int y0, int w, int h);
@@ -165,6 +174,7 @@ private:
     // Where the stored texels sit in the picture and the span texture coordinates run over.
     int _texX = 0, _texY = 0, _texW = 1, _texH = 1;
     bool _opaque = false;
+    bool _grey = false;
     bool _flippedV = false;
     bool _placeholder = false;
     std::string _path;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -580,4 +581,61 @@ TEST_F(CoreRenderTest, RepeatedRowsAreStoredOnceAndDrawAsTheWholePicture) {
     EXPECT_FALSE(tex->isPieced());
     EXPECT_EQ(tex->storedBytes(), size_t(200) * 240 * 4);
     tex->release();
+}
+
+// A grey picture (every texel's colour channels equal once premultiplied: a white glow, a black
+// shadow) is stored as grey and alpha, half the bytes, and draws as the whole RGBA picture would,
+// tinted too; stored in bands it is grey as well. One coloured texel keeps the four channels.
+TEST_F(CoreRenderTest, GreyPictureIsStoredInTwoChannelsAndDrawsTheSame) {
+    struct Case {
+        const char* what;
+        int w, h;
+        bool grey, banded;
+    };
+    const Case cases[] = {{"white glow", 300, 260, true, false},
+                          {"black shadow", 300, 260, true, false},
+                          {"grey bands", 640, 900, true, true},
+                          {"glow with one coloured texel", 300, 260, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string what = c.what;
+        std::vector<unsigned char> px;
+        if (what == "grey bands") {
+            px = repeatingRows(c.w, c.h, true);
+            for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 2] = px[i];
+        } else {
+            px.assign(size_t(c.w) * size_t(c.h) * 4, 0);
+            const unsigned char shade = what == "black shadow" ? 0 : 255;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    unsigned char* p = &px[(size_t(y) * size_t(c.w) + size_t(x)) * 4];
+                    const float dx = float(x - c.w / 2) / float(c.w / 2), dy = float(y - c.h / 2) / float(c.h / 2);
+                    p[0] = p[1] = p[2] = shade;
+                    p[3] = (unsigned char)(255.f * std::max(0.f, 1.f - std::sqrt(dx * dx + dy * dy)));
+                }
+            if (!c.grey) px[(size_t(c.h / 2) * size_t(c.w) + size_t(c.w / 2)) * 4 + 1] = 200;
+        }
+        Image img;
+        ASSERT_TRUE(img.initWithRgba(c.w, c.h, px));
+        auto* tex = new Texture2D();
+        ASSERT_TRUE(tex->initWithImage(img));  // premultiplies img in place
+        auto* whole = new Texture2D();
+        ASSERT_TRUE(whole->initWithPremultipliedRgba(c.w, c.h, img.pixels().data()));
+        EXPECT_EQ(tex->isStoredGrey(), c.grey);
+        EXPECT_EQ(tex->isPieced(), c.banded);
+        if (!c.banded) EXPECT_EQ(tex->storedBytes(), size_t(c.w) * size_t(c.h) * (c.grey ? 2 : 4));
+        for (bool tinted : {false, true}) {
+            SCOPED_TRACE(tinted ? "tinted" : "as it is");
+            auto posed = [&](Sprite* s) {
+                s->setScale(1.2f);
+                if (tinted) s->setColor(Color3B(250, 120, 40));
+            };
+            const PixelDifference d = differenceOf(drawnAlone(tex, 1200, posed), drawnAlone(whole, 1200, posed));
+            EXPECT_GT(d.drawn, size_t(c.w * c.h) / 4);
+            EXPECT_EQ(d.worst, 0);
+        }
+        tex->release();
+        whole->release();
+        AutoreleasePool::instance().drain();
+    }
 }
