@@ -159,7 +159,27 @@ void Renderer::bindFramebuffer(unsigned framebuffer) {
 void Renderer::releaseDeletedTextures() {
     if (!_softwareRasteriser || !_program) return;
     clear(Color4F(0, 0, 0, 1));
-    glFlush();
+    // The last texture drawn stays referenced by the driver's sampler state until a draw binds
+    // another: an empty triangle off the target, from a small clear texture drawn as pictures
+    // are (so the driver needs no new shader for it), lets it go.
+    if (!_spareTexture) {
+        glGenTextures(1, &_spareTexture);
+        glBindTexture(GL_TEXTURE_2D, _spareTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        const unsigned char clear[3 * 3 * 4] = {};
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 3, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+        _boundTexture = ~0u;
+    }
+    const Vertex v{-8.f, -8.f, 255, 255, 255, 255, 0.5f, 0.5f};
+    const Vertex offTarget[3] = {v, v, v};
+    const uint16_t idx[3] = {0, 1, 2};
+    addTriangles(_spareTexture, BlendFunc::ALPHA_PREMULTIPLIED, offTarget, 3, idx, 3);
+    flush();
+    glFinish();
 }
 
 void Renderer::useProgram(bool plain) {

@@ -110,8 +110,10 @@ public:
     // (the drawing board left 6 to 10 MB behind per visit).
     void bindFramebuffer(unsigned framebuffer);
     // After textures were deleted: the software rasteriser frees them only once another frame
-    // starts on the screen, so one is started (the screen is cleared; every drawn frame clears
-    // it again). A scene change calls it before the next scene loads its pictures.
+    // starts on the screen and the last one drawn is no longer bound for sampling, so a frame is
+    // started (the screen is cleared; every drawn frame clears it again) with one empty draw of
+    // another texture, and finished. A scene change calls it before the next scene loads its
+    // pictures.
     void releaseDeletedTextures();
 
     // Since resetStats(): draw calls and texture binds executed, and the area of the triangles
@@ -186,6 +188,7 @@ private:
     bool _maskQueued = false;  // a colour mask other than all channels is queued: no occlusion
 
     unsigned _program = 0, _vbo = 0, _ibo = 0;
+    unsigned _spareTexture = 0;  // see releaseDeletedTextures
     int _locProjection = -1, _locTexture = -1;
     unsigned _plainProgram = 0;  // for untinted batches: no colour product
     int _locPlainProjection = -1, _locPlainTexture = -1;

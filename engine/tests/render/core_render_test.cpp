@@ -623,7 +623,9 @@ TEST_F(CoreRenderTest, GreyPictureIsStoredInTwoChannelsAndDrawsTheSame) {
         ASSERT_TRUE(whole->initWithPremultipliedRgba(c.w, c.h, img.pixels().data()));
         EXPECT_EQ(tex->isStoredGrey(), c.grey);
         EXPECT_EQ(tex->isPieced(), c.banded);
-        if (!c.banded) EXPECT_EQ(tex->storedBytes(), size_t(c.w) * size_t(c.h) * (c.grey ? 2 : 4));
+        if (!c.banded) {
+            EXPECT_EQ(tex->storedBytes(), size_t(c.w) * size_t(c.h) * (c.grey ? 2 : 4));
+        }
         for (bool tinted : {false, true}) {
             SCOPED_TRACE(tinted ? "tinted" : "as it is");
             auto posed = [&](Sprite* s) {

@@ -162,8 +162,8 @@ TEST_F(TargetMemoryTest, AnEndedScenesPicturesAreFreedBeforeTheNextOneIsMade) {
     const auto [shown, whenMade] = endSceneOfFourPictures();
     ASSERT_GE(whenMade, 0) << "the next scene was not made";
     EXPECT_GT(shown, before + 3.5);
-    // The driver may keep the last picture it sampled until it samples another one.
-    EXPECT_LT(whenMade, before + 1.25) << "shown " << shown - before << " MB";
+    // All four are gone, the last one drawn too (the driver kept it until it sampled another).
+    EXPECT_LT(whenMade, before + 0.25) << "shown " << shown - before << " MB";
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, TargetPassMemoryTest, ::testing::Values(Pass::PaintedAndFlushed, Pass::QueuedClear),
