@@ -688,8 +688,17 @@ void Texture2D::adoptStorage(Texture2D& other) {
 }
 
 bool Texture2D::initEmpty(int width, int height) {
-    std::vector<unsigned char> zero(size_t(width) * size_t(height) * 4, 0);
-    return initWithPremultipliedRgba(width, height, zero.data());
+    if (!store(width, height, nullptr)) return false;
+    forgetPixels();
+    // Cleared a few rows at a time from one small buffer, not from a clear copy of it all.
+    constexpr int kRowsAtOnce = 16;
+    const std::vector<unsigned char> zero(size_t(width) * size_t(std::min(height, kRowsAtOnce)) * 4, 0);
+    for (int y = 0; y < height; y += kRowsAtOnce) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, std::min(kRowsAtOnce, height - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                        zero.data());
+        if (glGetError() != GL_NO_ERROR) return false;
+    }
+    return true;
 }
 
 }  // namespace eng

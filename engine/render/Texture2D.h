@@ -30,7 +30,7 @@ public:
     bool initAsSolid(int width, int height, const Color4B& straight);
     // Uploads premultiplied RGBA rows (top first) as they are.
     bool initWithPremultipliedRgba(int width, int height, const unsigned char* rgba);
-    // An empty texture for render targets (no pixels uploaded; contents undefined until drawn).
+    // A clear texture (render targets, font pages), cleared through a small buffer.
     bool initEmpty(int width, int height);
     // A picture packed in an atlas page: a rectangle of `page` (which it keeps alive), drawn
     // from the page's GL texture so neighbours on one page batch into one draw call. `pageImage`

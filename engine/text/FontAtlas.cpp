@@ -239,6 +239,19 @@ void FontAtlas::growPage(Page& page, int rows) {
     page.height = height;
 }
 
+bool FontAtlas::holdsAll(const std::vector<char32_t>& codePoints) const {
+    for (char32_t c : codePoints)
+        if (c != U'\n' && !_glyphs.count(c)) return false;
+    return true;
+}
+
+void FontAtlas::dropGlyphs() {
+    _glyphs.clear();
+    for (Page& p : _pages)
+        if (p.texture) p.texture->release();
+    _pages.clear();
+}
+
 size_t FontAtlas::getPageBytes() const {
     size_t n = 0;
     for (const Page& p : _pages) n += size_t(_pageSide) * size_t(p.height) * 4;

@@ -36,6 +36,15 @@ public:
 
     // The glyph of a code point, rasterised and packed on first use.
     const GlyphInfo& glyph(char32_t codePoint);
+    // Whether every code point's glyph is made already.
+    bool holdsAll(const std::vector<char32_t>& codePoints) const;
+    // Forgets every glyph and releases the pages (glyphs are made again on use). Only for an
+    // atlas whose glyphs no sprite shows.
+    void dropGlyphs();
+    // An atlas one label alone uses starts afresh at this size rather than grow further, when
+    // the label's new text needs glyphs it lacks: a large letter shown one at a time then holds
+    // the letters it shows, not every letter it has shown.
+    static constexpr size_t kFreshStartBytes = 1024 * 1024;
 
     float getAscender() const { return _ascender; }
     float getDescender() const { return _descender; }  // negative: below the baseline

@@ -146,6 +146,10 @@ void Label::rebuild() {
     if (atlas != _atlas) {
         FontAtlasCache::instance().letGo(_atlas);
         _atlas = atlas;
+    } else if (_atlas && _atlas->getReferenceCount() == 2 && _atlas->getPageBytes() >= FontAtlas::kFreshStartBytes &&
+               !_atlas->holdsAll(_codePoints)) {
+        // Ours alone (and the cache's), its glyphs shown by no sprite now: start afresh.
+        _atlas->dropGlyphs();
     }
     if (!_atlas) {
         setContentSize(_dimensions);

@@ -5,6 +5,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
+#include "engine/text/FontAtlas.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/text/Label.h"
 #include "engine/render/RenderTexture.h"
@@ -233,6 +234,53 @@ TEST_F(LabelTest, PagesAreSizedToTheirGlyphsAndKeepThemWhenTheyGrow) {
     size_t visible = 0;
     for (size_t i = 3; i < first.size(); i += 4) visible += first[i] > 128;
     EXPECT_GT(visible, 20000u);  // the digits are really there
+}
+
+// A large letter shown one at a time holds the letters it shows, not every letter it has shown:
+// alone on its atlas, it starts the atlas afresh rather than grow it past a page's worth, and
+// still draws each letter as a new label would. An atlas other labels share keeps its glyphs.
+TEST_F(LabelTest, ALargeLetterShownOneAtATimeHoldsOnlyWhatItShows) {
+    FontAtlasCache::instance().purgeUnused();
+    const float size = 252;
+    Label* big = make("A", size);
+    FontAtlas* atlas = FontAtlasCache::instance().get(kFont, size, 0, Color4B::WHITE, Color4B::BLACK);
+    ASSERT_NE(atlas, nullptr);
+    const int W = 400, H = 400;
+    RenderTexture* rt = RenderTexture::create(W, H);
+    ASSERT_NE(rt, nullptr);
+    rt->retain();  // over the drain below
+    auto drawn = [&](Label* l) {
+        l->setPosition(W / 2.f, H / 2.f);
+        rt->beginWithClear(0, 0, 0, 0);
+        l->visitAlone(Renderer::instance());
+        rt->end();
+        return readAll(rt);
+    };
+    for (char c = 'B'; c <= 'Z'; ++c) {
+        big->setString(std::string(1, c));
+        EXPECT_LE(atlas->getPageBytes(), 2 * FontAtlas::kFreshStartBytes) << "after " << c;
+    }
+    EXPECT_EQ(FontAtlasCache::instance().count(), 1u);
+    const std::vector<unsigned char> shown = drawn(big);
+    big->removeFromParent();
+    AutoreleasePool::instance().drain();
+    FontAtlasCache::instance().purgeUnused();
+    Label* fresh = make("Z", size);
+    EXPECT_EQ(shown, drawn(fresh));
+    size_t visible = 0;
+    for (size_t i = 3; i < shown.size(); i += 4) visible += shown[i] > 128;
+    EXPECT_GT(visible, 5000u);  // the Z is really there
+    // Shared with a second label, the atlas keeps what the first one shows and grows instead.
+    Label* other = make("a", size);
+    FontAtlas* shared = FontAtlasCache::instance().get(kFont, size, 0, Color4B::WHITE, Color4B::BLACK);
+    Texture2D* zPage = fresh->getLetter(0)->getTexture();
+    const Rect zRect = fresh->getLetter(0)->getTextureRect();
+    for (char c = 'b'; c <= 'z'; ++c) other->setString(std::string(1, c));
+    EXPECT_GT(shared->getPageBytes(), 2 * FontAtlas::kFreshStartBytes);
+    EXPECT_EQ(fresh->getLetter(0)->getTexture(), zPage);
+    EXPECT_EQ(fresh->getLetter(0)->getTextureRect(), zRect);
+    EXPECT_EQ(drawn(fresh), shown);
+    rt->release();
 }
 
 TEST_F(LabelTest, DrawsColouredTextAndOutlineInsideItsBox) {
