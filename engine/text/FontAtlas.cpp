@@ -169,10 +169,12 @@ void FontAtlas::rasterise(char32_t codePoint, GlyphInfo& info) {
 
 bool FontAtlas::place(int w, int h, size_t& pageIndex, int& x, int& y) {
     if (w > _pageSide || h > _pageSide) return false;
-    // Shelf packing: rows of glyphs, a new page when the last one is full.
+    // Shelf packing: rows of glyphs, a new page when the last one is full. The first shelf
+    // widens its page up to a whole side before a second one starts.
     if (!_pages.empty()) {
         Page& p = _pages.back();
-        if (p.shelfX + w > _pageSide) {
+        const bool widen = p.shelfY == 0 && p.shelfX + w <= _pageSide;
+        if (!widen && p.shelfX + w > p.width) {
             p.shelfY += p.shelfH;
             p.shelfX = 0;
             p.shelfH = 0;
@@ -182,7 +184,8 @@ bool FontAtlas::place(int w, int h, size_t& pageIndex, int& x, int& y) {
             y = p.shelfY;
             p.shelfX += w;
             p.shelfH = std::max(p.shelfH, h);
-            if (p.shelfY + p.shelfH > p.height) growPage(p, p.shelfY + p.shelfH);
+            if (p.shelfX > p.width || p.shelfY + p.shelfH > p.height)
+                growPage(p, std::max(p.width, p.shelfX), std::max(p.height, p.shelfY + p.shelfH));
             pageIndex = _pages.size() - 1;
             return true;
         }
@@ -191,26 +194,30 @@ bool FontAtlas::place(int w, int h, size_t& pageIndex, int& x, int& y) {
     page.shelfX = w;
     page.shelfH = h;
     _pages.push_back(page);
-    growPage(_pages.back(), h);
+    growPage(_pages.back(), w, h);
     pageIndex = _pages.size() - 1;
     x = 0;
     y = 0;
     return true;
 }
 
-void FontAtlas::growPage(Page& page, int rows) {
-    int height = std::max(16, page.height);
-    while (height < rows) height *= 2;
-    height = std::min(height, _pageSide);
-    if (height <= page.height) return;
+void FontAtlas::growPage(Page& page, int columns, int rows) {
+    auto grow = [this](int from, int needed) {
+        int side = std::max(16, from);
+        while (side < needed) side *= 2;
+        return std::min(side, _pageSide);
+    };
+    const int width = grow(page.width, columns), height = grow(page.height, rows);
+    if (width <= page.width && height <= page.height) return;
     if (!Renderer::instance().isReady()) {
+        page.width = width;
         page.height = height;
         return;
     }
     // A cleared texture of the new size (the padding around glyphs must stay empty), then the
-    // old rows copied over on the GPU.
+    // old glyphs copied over on the GPU.
     auto* grown = new Texture2D();
-    if (!grown->initEmpty(_pageSide, height)) {
+    if (!grown->initEmpty(width, height)) {
         grown->release();
         return;
     }
@@ -223,19 +230,20 @@ void FontAtlas::growPage(Page& page, int rows) {
         Renderer::instance().bindFramebuffer(fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture->getName(), 0);
         glBindTexture(GL_TEXTURE_2D, grown->getName());
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, _pageSide, page.height);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, page.width, page.height);
         Renderer::instance().bindFramebuffer(GLuint(oldFbo));
         glDeleteFramebuffers(1, &fbo);
         glBindTexture(GL_TEXTURE_2D, GLuint(previous));
     }
     // Letters keep their texture object; only its storage changes, and their texture
-    // coordinates follow the new height when they are drawn.
+    // coordinates follow the new size when they are drawn.
     if (page.texture) {
         page.texture->adoptStorage(*grown);
         grown->release();
     } else {
         page.texture = grown;
     }
+    page.width = width;
     page.height = height;
 }
 
@@ -254,7 +262,7 @@ void FontAtlas::dropGlyphs() {
 
 size_t FontAtlas::getPageBytes() const {
     size_t n = 0;
-    for (const Page& p : _pages) n += size_t(_pageSide) * size_t(p.height) * 4;
+    for (const Page& p : _pages) n += size_t(p.width) * size_t(p.height) * 4;
     return n;
 }
 

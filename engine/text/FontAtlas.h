@@ -1,8 +1,8 @@
 // Glyph pictures of one font at one size and look (outline width, text and outline colour),
 // rasterised on first use into a few shared texture pages. Text and outline colours are baked
 // into the pixels, so each letter is one textured quad. Glyphs go straight into the page texture
-// (no copy of the page is kept in memory), and a page starts as one shelf high and doubles its
-// height only when it fills.
+// (no copy of the page is kept in memory), and a page starts as wide as its first glyph needs
+// and one shelf high: it doubles its width while its first shelf fills, then its height.
 #pragma once
 #include <string>
 #include <unordered_map>
@@ -58,12 +58,12 @@ public:
 private:
     struct Page {
         Texture2D* texture = nullptr;
-        int height = 0;  // the page's width is _pageSide
+        int width = 0, height = 0;  // at most _pageSide each
         int shelfX = 0, shelfY = 0, shelfH = 0;
     };
     bool place(int w, int h, size_t& pageIndex, int& x, int& y);
-    // Makes the page at least `rows` high, keeping the glyphs already in it.
-    void growPage(Page& page, int rows);
+    // Makes the page at least `columns` wide and `rows` high, keeping the glyphs already in it.
+    void growPage(Page& page, int columns, int rows);
     void rasterise(char32_t codePoint, GlyphInfo& out);
 
     FT_FaceRec_* _face = nullptr;

@@ -234,6 +234,11 @@ TEST_F(LabelTest, PagesAreSizedToTheirGlyphsAndKeepThemWhenTheyGrow) {
     size_t visible = 0;
     for (size_t i = 3; i < first.size(); i += 4) visible += first[i] > 128;
     EXPECT_GT(visible, 20000u);  // the digits are really there
+    // One big glyph of a new look: a page about as wide as the glyph, not a whole side.
+    Label* one = make("W", 200);
+    const Texture2D* narrow = one->getLetter(0)->getTexture();
+    EXPECT_LT(narrow->getPixelsWide(), 2 * int(one->getLetter(0)->getTextureRect().size.width));
+    EXPECT_LE(narrow->getPixelsHigh(), 256);
 }
 
 // A large letter shown one at a time holds the letters it shows, not every letter it has shown:
