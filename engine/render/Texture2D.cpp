@@ -71,18 +71,16 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
         unsigned char* p = &px[i];
         const unsigned a = p[3];
         uniform &= p[0] == first[0] && p[1] == first[1] && p[2] == first[2] && a == first[3];
-        if (a == 255) {
-            grey &= p[0] == p[1] && p[1] == p[2];
-            continue;  // premultiplying by one changes nothing
+        if (a != 255) {  // premultiplying by one changes nothing
+            opaque = false;
+            if (a == 0) {
+                p[0] = p[1] = p[2] = 0;
+            } else {
+                p[0] = (unsigned char)((p[0] * a + 127) / 255);
+                p[1] = (unsigned char)((p[1] * a + 127) / 255);
+                p[2] = (unsigned char)((p[2] * a + 127) / 255);
+            }
         }
-        opaque = false;
-        if (a == 0) {
-            p[0] = p[1] = p[2] = 0;
-            continue;
-        }
-        p[0] = (unsigned char)((p[0] * a + 127) / 255);
-        p[1] = (unsigned char)((p[1] * a + 127) / 255);
-        p[2] = (unsigned char)((p[2] * a + 127) / 255);
         grey &= p[0] == p[1] && p[1] == p[2];
     }
     // What sprites need to know of the pixels, read before the storage is chosen: pieces come

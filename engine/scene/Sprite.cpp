@@ -1,9 +1,9 @@
 #include "engine/scene/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <utility>
-#include <cmath>
 
 #include "engine/scene/Animation.h"
 #include "engine/render/Texture2D.h"

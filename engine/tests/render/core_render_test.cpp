@@ -415,6 +415,47 @@ std::vector<unsigned char> clearInside(const char* shape, int W, int H) {
     return px;
 }
 
+// A pose of a sprite; with `part` it shows only a rectangle of its picture.
+struct Pose {
+    const char* what;
+    float scale, rotation;
+    bool flipX, flipY, part;
+};
+
+// `stored` and `whole` (the same pixels uploaded whole) drawn alone on a side x side target in
+// pose `p` agree: unturned within one level; turned, a piece's edge is snapped to the pixel grid
+// at its own corners, not along the whole picture's edge, so a pixel or two lying on the edge
+// may go either way.
+void expectDrawnAsWhole(Texture2D* stored, Texture2D* whole, int side, const Pose& p, const Rect& partRect,
+                        size_t minDrawn) {
+    SCOPED_TRACE(p.what);
+    auto posed = [&](Sprite* s) {
+        if (p.part) s->setTextureRect(partRect);
+        s->setScale(p.scale);
+        s->setRotation(p.rotation);
+        s->setFlippedX(p.flipX);
+        s->setFlippedY(p.flipY);
+    };
+    const PixelDifference d = differenceOf(drawnAlone(stored, side, posed), drawnAlone(whole, side, posed));
+    EXPECT_GT(d.drawn, minDrawn);  // the picture is on the target
+    if (p.rotation == 0) {
+        EXPECT_LE(d.worst, 1) << d.differing << " channels differ by more than one";
+    } else {
+        EXPECT_LE(d.differing, size_t(4 * 4));
+    }
+}
+
+// A w x h picture of straight-alpha `px` too small to save enough keeps its whole storage.
+void expectStoredWhole(std::vector<unsigned char> px, int w, int h) {
+    Image img;
+    ASSERT_TRUE(img.initWithRgba(w, h, std::move(px)));
+    auto* tex = new Texture2D();
+    ASSERT_TRUE(tex->initWithImage(img));
+    EXPECT_FALSE(tex->isPieced());
+    EXPECT_EQ(tex->storedBytes(), size_t(w) * size_t(h) * 4);
+    tex->release();
+}
+
 }  // namespace
 
 // A large picture with wide clear areas inside its box is stored as its covered parts only, and
@@ -426,11 +467,6 @@ TEST_F(CoreRenderTest, PiecedPictureDrawsAsItsWholeCanvas) {
         int w, h;
     };
     const Case cases[] = {{"casing", 600, 800}, {"outline", 900, 700}, {"corners", 900, 700}};
-    struct Pose {
-        const char* what;
-        float scale, rotation;
-        bool flipX, flipY, part;
-    };
     const Pose poses[] = {{"one to one", 1.f, 0.f, false, false, false},
                           {"scaled up", 1.4f, 0.f, false, false, false},
                           {"scaled down and flipped", 0.6f, 0.f, true, false, false},
@@ -450,37 +486,13 @@ TEST_F(CoreRenderTest, PiecedPictureDrawsAsItsWholeCanvas) {
         EXPECT_EQ(pieced->getContentSize().height, c.h);
         EXPECT_LE(pieced->storedBytes() * 4, whole->storedBytes() * 3);
         for (const Texture2D::Piece& p : pieced->pieces()) EXPECT_LE(p.h, Texture2D::kMaxPieceRows);
-        for (const Pose& p : poses) {
-            SCOPED_TRACE(p.what);
-            auto posed = [&](Sprite* s) {
-                if (p.part) s->setTextureRect(Rect(0, 10, float(c.w) * 0.6f, float(c.h) * 0.5f));
-                s->setScale(p.scale);
-                s->setRotation(p.rotation);
-                s->setFlippedX(p.flipX);
-                s->setFlippedY(p.flipY);
-            };
-            const PixelDifference d = differenceOf(drawnAlone(pieced, 1200, posed), drawnAlone(whole, 1200, posed));
-            EXPECT_GT(d.drawn, size_t(500));  // the picture is on the target
-            if (p.rotation == 0) {
-                EXPECT_LE(d.worst, 1) << d.differing << " channels differ by more than one";
-            } else {
-                // Turned, a piece's edge is snapped to the pixel grid at its own corners, not
-                // along the whole picture's edge: a pixel or two lying on the edge may go either
-                // way.
-                EXPECT_LE(d.differing, size_t(4 * 4));
-            }
-        }
+        for (const Pose& p : poses)
+            expectDrawnAsWhole(pieced, whole, 1200, p, Rect(0, 10, float(c.w) * 0.6f, float(c.h) * 0.5f), 500);
         pieced->release();
         whole->release();
         AutoreleasePool::instance().drain();
     }
-    Image small;
-    ASSERT_TRUE(small.initWithRgba(512, 384, clearInside("corners", 512, 384)));
-    auto* tex = new Texture2D();
-    ASSERT_TRUE(tex->initWithImage(small));
-    EXPECT_FALSE(tex->isPieced());
-    EXPECT_EQ(tex->storedBytes(), size_t(512) * 384 * 4);
-    tex->release();
+    expectStoredWhole(clearInside("corners", 512, 384), 512, 384);
 }
 
 namespace {
@@ -514,11 +526,6 @@ std::vector<unsigned char> repeatingRows(int W, int H, bool translucent) {
 // meet along whole rows). A small one keeps its whole storage.
 TEST_F(CoreRenderTest, RepeatedRowsAreStoredOnceAndDrawAsTheWholePicture) {
     const int W = 640, H = 900;
-    struct Pose {
-        const char* what;
-        float scale, rotation;
-        bool flipX, flipY, part;
-    };
     const Pose poses[] = {{"one to one", 1.f, 0.f, false, false, false},
                           {"scaled up", 1.3f, 0.f, false, false, false},
                           {"scaled down and flipped", 0.7f, 0.f, true, true, false},
@@ -551,36 +558,13 @@ TEST_F(CoreRenderTest, RepeatedRowsAreStoredOnceAndDrawAsTheWholePicture) {
         EXPECT_EQ(byRow, 1);
         EXPECT_EQ(byTexel, 1);
         EXPECT_LE(banded->storedBytes() * 5, whole->storedBytes() * 2);
-        for (const Pose& p : poses) {
-            SCOPED_TRACE(p.what);
-            auto posed = [&](Sprite* s) {
-                if (p.part) s->setTextureRect(Rect(40, 150, 500, 600));
-                s->setScale(p.scale);
-                s->setRotation(p.rotation);
-                s->setFlippedX(p.flipX);
-                s->setFlippedY(p.flipY);
-            };
-            const PixelDifference d = differenceOf(drawnAlone(banded, 1300, posed), drawnAlone(whole, 1300, posed));
-            EXPECT_GT(d.drawn, size_t(W * H) / 4);
-            if (p.rotation == 0) {
-                EXPECT_LE(d.worst, 1) << d.differing << " channels differ by more than one";
-            } else {
-                // The outer edge is made of the bands' own edges, each snapped to the pixel grid
-                // at its corners: a pixel or two lying on it may go either way.
-                EXPECT_LE(d.differing, size_t(4 * 4));
-            }
-        }
+        // Turned, the outer edge is made of the bands' own edges.
+        for (const Pose& p : poses) expectDrawnAsWhole(banded, whole, 1300, p, Rect(40, 150, 500, 600), size_t(W * H) / 4);
         banded->release();
         whole->release();
         AutoreleasePool::instance().drain();
     }
-    Image small;
-    ASSERT_TRUE(small.initWithRgba(200, 240, repeatingRows(200, 240, false)));
-    auto* tex = new Texture2D();
-    ASSERT_TRUE(tex->initWithImage(small));
-    EXPECT_FALSE(tex->isPieced());
-    EXPECT_EQ(tex->storedBytes(), size_t(200) * 240 * 4);
-    tex->release();
+    expectStoredWhole(repeatingRows(200, 240, false), 200, 240);
 }
 
 // A grey picture (every texel's colour channels equal once premultiplied: a white glow, a black
