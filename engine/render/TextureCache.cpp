@@ -153,6 +153,7 @@ Texture2D* TextureCache::frameFromAtlas(const std::string& name, const AtlasFram
         t->setPath(member);
         _textures[member] = t;
         page.frames.push_back(member);
+        page.members.push_back(t);
     }
     return getTextureForKey(name);
 }
@@ -175,13 +176,17 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     return tex;
 }
 
-void TextureCache::removeUnusedTextures() {
+bool TextureCache::pageInUse(const Page& page) const {
+    for (const Texture2D* t : page.members)
+        if (t->getReferenceCount() > 1) return true;
+    return false;
+}
+
+void TextureCache::removeUnused(bool keepFailures) {
     // A page goes, with all its pictures, when none of them is used outside the cache.
     for (auto it = _pages.begin(); it != _pages.end();) {
         Page& page = it->second;
-        bool used = false;
-        for (const std::string& f : page.frames) used |= _textures[f]->getReferenceCount() > 1;
-        if (used) {
+        if (pageInUse(page) || (keepFailures && !page.texture)) {
             ++it;
             continue;
         }
@@ -193,13 +198,34 @@ void TextureCache::removeUnusedTextures() {
         it = _pages.erase(it);
     }
     for (auto it = _textures.begin(); it != _textures.end();) {
-        if (!it->second->isAtlasFrame() && it->second->getReferenceCount() == 1) {
-            it->second->release();
+        Texture2D* t = it->second;
+        if (!t->isAtlasFrame() && t->getReferenceCount() == 1 && !(keepFailures && t->isPlaceholder())) {
+            t->release();
             it = _textures.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void TextureCache::removeUnusedTextures() { removeUnused(false); }
+
+size_t TextureCache::unusedBytes() const {
+    size_t total = 0;
+    for (auto& kv : _pages)
+        if (kv.second.texture && !pageInUse(kv.second)) total += kv.second.texture->storedBytes();
+    for (auto& kv : _textures) {
+        const Texture2D* t = kv.second;
+        if (!t->isAtlasFrame() && t->getReferenceCount() == 1 && !t->isPlaceholder()) total += t->storedBytes();
+    }
+    return total;
+}
+
+bool TextureCache::dropUnusedBeyond(size_t keepBytes) {
+    if (unusedBytes() <= keepBytes) return false;
+    // Placeholders and failed pages stay: each missing file is reported once a scene.
+    removeUnused(true);
+    return true;
 }
 
 void TextureCache::removeAllTextures() {

@@ -29,6 +29,12 @@ public:
     // left to addImage, which reports them as it always does.
     void prefetch(const std::vector<std::string>& names, unsigned workers);
     void removeUnusedTextures();
+    // Within a scene, pictures no node uses any more stay cached for a while, in case they are
+    // shown again; once together they hold more than `keepBytes` they all go, so a game that
+    // shows new pictures each round does not gather every one it has shown. True when any went.
+    bool dropUnusedBeyond(size_t keepBytes);
+    // GPU bytes of the pictures nothing but the cache holds.
+    size_t unusedBytes() const;
     void removeAllTextures();
     size_t count() const { return _textures.size(); }
     // Atlas pages loaded.
@@ -46,11 +52,16 @@ private:
     // The frame texture of a packed picture, loading its page; null when the page is unusable.
     Texture2D* frameFromAtlas(const std::string& name, const AtlasFrame& frame);
     const PictureAtlas& atlas();
-    std::unordered_map<std::string, Texture2D*> _textures;
     struct Page {
         Texture2D* texture = nullptr;  // null: the page could not be used (reported once)
         std::vector<std::string> frames;  // its pictures, all in _textures while it is loaded
+        std::vector<const Texture2D*> members;  // the same pictures, to check their use cheaply
     };
+    bool pageInUse(const Page& page) const;
+    // Drops the unused pictures and pages; with `keepFailures` the placeholders and failed pages
+    // stay, so their files are not tried and reported again.
+    void removeUnused(bool keepFailures);
+    std::unordered_map<std::string, Texture2D*> _textures;
     std::unordered_map<std::string, Page> _pages;
     PictureAtlas _atlas;
     std::string _atlasRoot;  // the asset folder the frame list was read from

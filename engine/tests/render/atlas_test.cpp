@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Image.h"
@@ -282,6 +283,50 @@ TEST_F(AtlasCacheTest, APageGoesWithItsLastPictureInUse) {
     EXPECT_EQ(TextureCache::instance().pageCount(), 0u);
     EXPECT_EQ(TextureCache::instance().getTextureForKey(name(0)), nullptr);
     EXPECT_EQ(TextureCache::instance().bytes(), 0u);
+}
+
+// Within a scene: unused pictures stay up to an allowance, then all go; a picture in use, its
+// page, and what failed to load (reported once a scene) stay.
+TEST_F(AtlasCacheTest, UnusedPicturesGoPastTheAllowanceAndFailuresAreNotTriedAgain) {
+    TextureCache& cache = TextureCache::instance();
+    const std::vector<unsigned char> other = pattern(1);
+    ASSERT_TRUE(Image::savePng((dir / "Loose_c.png").string(), kW, kH, other.data()));
+    Sprite* shown = Sprite::create(name(0));
+    shown->retain();
+    Texture2D* loose = cache.addImage("Loose_c.png");
+    ASSERT_NE(loose, nullptr);
+    const size_t looseBytes = loose->storedBytes();
+    cache.addImage("Gone.png");
+    ASSERT_EQ(errors.size(), 1u);
+    // Only the loose picture counts: the page has a picture in use and the placeholder costs nothing.
+    EXPECT_EQ(cache.unusedBytes(), looseBytes);
+    EXPECT_FALSE(cache.dropUnusedBeyond(looseBytes));
+    EXPECT_NE(cache.getTextureForKey("Loose_c.png"), nullptr);
+
+    EXPECT_TRUE(cache.dropUnusedBeyond(looseBytes - 1));
+    EXPECT_EQ(cache.getTextureForKey("Loose_c.png"), nullptr);
+    EXPECT_EQ(cache.pageCount(), 1u);
+    EXPECT_NE(cache.getTextureForKey(name(1)), nullptr);  // unused, but its page is in use
+    EXPECT_NE(cache.getTextureForKey("Gone.png"), nullptr);
+    cache.addImage("Gone.png");
+    EXPECT_EQ(errors.size(), 1u);
+
+    shown->release();
+    AutoreleasePool::instance().drain();
+    EXPECT_GT(cache.unusedBytes(), 0u);
+    EXPECT_TRUE(cache.dropUnusedBeyond(0));
+    EXPECT_EQ(cache.pageCount(), 0u);
+    EXPECT_EQ(cache.unusedBytes(), 0u);
+
+    // A page that failed is remembered too: its pictures come loose without a second report.
+    fs::remove(dir / "Atlas_t.png");
+    errors.clear();
+    cache.addImage(name(0));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(cache.dropUnusedBeyond(0));
+    Texture2D* again = cache.addImage(name(0));
+    EXPECT_FALSE(again->isPlaceholder());
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(AtlasCacheTest, ABadListOrPageIsReportedAndTheLoosePicturesAreUsed) {
