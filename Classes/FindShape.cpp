@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Classes/GameKit.h"
 #include "Classes/GameRandom.h"
@@ -77,7 +78,7 @@ bool FindShape::init() {
     for (int v = 0; v < kVariants; ++v) Variant_Order[v] = v + 1;
     for (int k = 0; k < kKinds; ++k) Kind_Order[k] = k + 1;
     for (int s = 0; s < kPictures; ++s) Slot_Order[s] = kSlots[s];
-    setUpQuestion();
+    showQuestion();
 
     Hint_Hand = addHintHand(Pictures_[kPictures - 1]->getPosition());
     Hint_Hand->runAction(eng::Sequence::create({eng::DelayTime::create(1.8f), eng::Show::create(),
@@ -98,15 +99,27 @@ void FindShape::Reset() {
         if (p) p->removeFromParent();
         p = nullptr;
     }
-    setUpQuestion();
+    showQuestion();
 }
 
-void FindShape::setUpQuestion() {
+void FindShape::chooseQuestion() {
     GameRandom::shuffleInPasses(Variant_Order, kVariants, kShufflePasses);
     GameRandom::shuffleInPasses(Kind_Order, kKinds, kShufflePasses);
     GameRandom::shuffleInPasses(Slot_Order, kPictures, kShufflePasses);
+    Next.kind = Kind_Order[0];
+    for (int i = 0; i < kPictures; ++i) {
+        const bool target = i == kPictures - 1;
+        Next.kinds[i] = target ? Next.kind : Kind_Order[(eng::Random::next() & 1u) ? 2 : 1];
+        Next.variants[i] = Variant_Order[i];
+        Next.slots[i] = Slot_Order[i];
+    }
+    Next.chosen = true;
+}
 
-    Target_Kind = Kind_Order[0];
+void FindShape::showQuestion() {
+    if (!Next.chosen) chooseQuestion();
+    Next.chosen = false;
+    Target_Kind = Next.kind;
     Shadow = eng::Sprite::create(Pictures::numbered("Shape_Idnt_shadow%d.png", Target_Kind));
     Shadow->setPosition(kBoardPosition);
     Shadow->setScale(0);
@@ -116,9 +129,9 @@ void FindShape::setUpQuestion() {
 
     for (int i = 0; i < kPictures; ++i) {
         const bool target = i == kPictures - 1;
-        const int kind = target ? Target_Kind : Kind_Order[(eng::Random::next() & 1u) ? 2 : 1];
-        eng::Sprite* p = eng::Sprite::create(pictureName(kind, Variant_Order[i]));
-        p->setPosition(Slot_Order[i]);
+        const int kind = Next.kinds[i];
+        eng::Sprite* p = eng::Sprite::create(pictureName(kind, Next.variants[i]));
+        p->setPosition(Next.slots[i]);
         p->setTag(kind);
         p->setOpacity(target ? kTarget : 255);
         p->setScale(0);
@@ -152,6 +165,11 @@ void FindShape::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 }
 
 void FindShape::answerRight(eng::Sprite* picture) {
+    // The next question's pictures decode while this one celebrates.
+    chooseQuestion();
+    std::vector<std::string> files{Pictures::numbered("Shape_Idnt_shadow%d.png", Next.kind)};
+    for (int i = 0; i < kPictures; ++i) files.push_back(pictureName(Next.kinds[i], Next.variants[i]));
+    Pictures::prefetch(files);
     GameKit::playEffect(kKindSounds[Target_Kind]);
     GameKit::playEffect("right_answer.mp3");
     eng::Vec2 home = Shadow->getPosition();

@@ -3,6 +3,8 @@
 // one says its shape and jumps onto the shadow; a wrong one shakes. Every sixth right answer
 // celebrates under a pink glow cut to the board. The input lock is a delay on the phone body.
 #pragma once
+#include <string>
+
 #include "Classes/GameFrame.h"
 
 namespace eng {
@@ -35,13 +37,23 @@ public:
     static const eng::Vec2 kSlots[kPictures];
 
 private:
-    void setUpQuestion();
+    // A question drawn before it is shown: its pictures decode meanwhile.
+    struct Question {
+        bool chosen = false;
+        int kind = 0;  // the shadow's
+        int kinds[kPictures] = {};
+        int variants[kPictures] = {};
+        eng::Vec2 slots[kPictures];
+    };
+    void chooseQuestion();
+    void showQuestion();
     void answerRight(eng::Sprite* picture);
     void answerWrong(eng::Sprite* picture);
 
     int Variant_Order[kVariants] = {};
     int Kind_Order[kKinds] = {};
     eng::Vec2 Slot_Order[kPictures];
+    Question Next;
     int Target_Kind = 0;
     int Right_Answers = 0;
     eng::Sprite* Shape_Board = nullptr;

@@ -19,6 +19,8 @@ eng::Sprite* Pictures::add(eng::Node* parent, const std::string& file, const eng
     return sprite;
 }
 
+void Pictures::prefetch(const std::vector<std::string>& files) { eng::TextureCache::instance().prefetch(files, 1); }
+
 HeldPictures::~HeldPictures() {
     for (eng::Texture2D* t : _held) t->release();
 }

@@ -17,6 +17,9 @@ public:
     static std::string numbered(const char* format, int n);
     // A sprite of `file` at `pos`, added to `parent` at z-order `z`.
     static eng::Sprite* add(eng::Node* parent, const std::string& file, const eng::Vec2& pos, int z = 0);
+    // Starts decoding pictures a game will show soon on a worker thread, so showing them later
+    // (the next round's, a chosen letter's) only uploads them.
+    static void prefetch(const std::vector<std::string>& files);
 };
 
 // Pictures kept loaded for as long as their holder (a scene's member) lives, so that showing

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Classes/FindShape.h"
+#include "engine/render/PicturePrefetch.h"
+#include "engine/render/TextureCache.h"
 #include "support/GameSceneTest.h"
 #include "support/PictureAlpha.h"
 
@@ -218,6 +220,30 @@ TEST_F(FindShapeTest, AfterARightAnswerTheGlowFlashesTheNextQuestionComesAndInpu
     const double late = now();
     tap(100, 100);
     EXPECT_EQ(find("log Vec2(100.00,100.00)", late).size(), 1u);
+}
+
+TEST_F(FindShapeTest, TheNextQuestionDecodesWhileTheAnswerCelebratesAndOldPicturesDoNotPileUp) {
+    open("FindShape", 7);
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    for (int round = 1; round < FindShape::kRightPerCelebration; ++round) {
+        answerRight();
+        wait(1.2);
+        const eng::PicturePrefetch& prefetch = eng::PicturePrefetch::instance();
+        // Shown by now, and every picture it needed came from the worker's decode.
+        EXPECT_EQ(question().pictures.size(), 4u) << round;
+        EXPECT_GT(prefetch.decodedCount(), 0u) << round;
+        EXPECT_EQ(prefetch.takenCount(), prefetch.decodedCount()) << round;
+    }
+    // Five questions of five pictures: only the shown ones and an allowance of recent ones stay.
+    int loaded = 0;
+    for (int kind = 1; kind <= FindShape::kKinds; ++kind) {
+        loaded += cache.getTextureForKey("Shape_Idnt_shadow" + std::to_string(kind) + ".png") != nullptr;
+        for (int v = 1; v <= FindShape::kVariants; ++v)
+            loaded += cache.getTextureForKey("Shape_Idnt_" + std::to_string(kind) + "_" + std::to_string(v) + ".png") !=
+                      nullptr;
+    }
+    EXPECT_LE(loaded, 12);
+    EXPECT_LE(cache.unusedBytes(), size_t(1) << 20);
 }
 
 TEST_F(FindShapeTest, AWrongPictureShakesAndLocksNothing) {

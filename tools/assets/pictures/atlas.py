@@ -7,7 +7,8 @@ pictures share a page with the others of their source group (the folder under
 assets-src/pictures/) whose names start with the same letters (the name up to its
 first digit or '_', case folded: Level_Thum_3 and Level_Main_button are "level",
 Insect_2 and Insect4_Part1 are "insect"). A family of one stays loose, and so do
-the groups in NOT_PACKED and the families in LOOSE_FAMILIES. The loose PNGs stay in
+the groups in NOT_PACKED and the families in LOOSE_FAMILIES; OWN_FAMILY puts a few
+pictures in a family of their own. The loose PNGs stay in
 assets/ as well: the engine falls back to them when a page is missing or damaged.
 
 Each frame is surrounded by its own edge texels repeated EXTRUDE times, so linear
@@ -48,8 +49,13 @@ NOT_PACKED = {"icon"}  # the app icon is for the desktop, never drawn by the gam
 # Families shown one picture (or one pair) at a time: a page of them would load them all to
 # show one. The 26 alphabet objects (the alphabet board's object, a maths question's counters),
 # the find-the-difference sets (one set a round; the tracing's cross is one of the family) and
-# the tracing's character and goal (one pair a level).
-LOOSE_FAMILIES = {("shared", "alphabet"), ("shared", "find"), ("Tracing", "tracing")}
+# the tracing's character and goal (one pair a level), the find-the-shape pictures (four and a
+# shadow a round, of 33).
+LOOSE_FAMILIES = {("shared", "alphabet"), ("shared", "find"), ("Tracing", "tracing"), ("FindShape", "shape")}
+# Pictures other games show too, on a small page of their own: the arrows and the brush dot would
+# otherwise load the drawing board's page of pencils in every game that pages or draws.
+OWN_FAMILY = {"color_next": "controls", "color_pevt": "controls", "Color_Page_next": "controls",
+              "Color_Brush_Size_1": "controls"}
 INDEX = "Atlases.txt"
 
 
@@ -62,6 +68,8 @@ def png_size(path):
 
 
 def family(name):
+    if name in OWN_FAMILY:
+        return OWN_FAMILY[name]
     m = re.match(r"[A-Za-z]+", name)
     return (m.group(0) if m else name).lower()
 
