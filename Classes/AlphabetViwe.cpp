@@ -81,7 +81,6 @@ bool AlphabetViwe::init() {
     layout.bodyZ = FrameLayout::kNone;  // the casing goes over the letter list, last
     buildFrame(layout);
 
-    for (int n = 1; n <= kLetters; ++n) Object_Pictures.hold(Pictures::numbered("Alphabet_Object%d.png", n));
     Object_Pic = Pictures::add(this, "Alphabet_Object1.png", kObjectHome, 0);
     Object_Pic->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
 
@@ -223,14 +222,16 @@ void AlphabetViwe::SetScreen() {
          TimedSoundAction::create("isfor.mp3", kIsForSlot),
          TimedSoundAction::create(Pictures::numbered("Abc_Obj_Snd%d.mp3", n), wordSlotOf(n))}));
 
+    // The object decodes off the main thread while it waits its turn, and is shown once it grows.
+    const std::string object = Pictures::numbered("Alphabet_Object%d.png", n);
+    Pictures::prefetch({object});
     Object_Pic->runAction(eng::Sequence::create(
-        {eng::DelayTime::create(0.25f),
+        {eng::DelayTime::create(0.25f), eng::CallFunc::create([this, object] { Object_Pic->setTexture(object); }),
          eng::Spawn::create({eng::ScaleTo::create(0.25f, 1.f), eng::MoveTo::create(0.25f, kObjectHome)})}));
 
     applyCase(n);
 
     Word_Lbl->runAction(eng::Sequence::create({eng::DelayTime::create(0.45f), wordGrow()}));
-    Object_Pic->setTexture(Pictures::numbered("Alphabet_Object%d.png", n));
     Word_Lbl->setString(Words[size_t(n)]);
 
     Word_Lbl->setColor(kDisplayColour);

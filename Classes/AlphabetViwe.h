@@ -10,7 +10,6 @@
 #include <string>
 
 #include "Classes/GameFrame.h"
-#include "Classes/Pictures.h"
 
 namespace eng {
 class Label;
@@ -74,7 +73,6 @@ private:
     std::array<eng::Label*, kLetters + 1> Letter_Lbl{};       // 1-based
     eng::Sprite* Display_Panel = nullptr;
     eng::Sprite* Object_Pic = nullptr;
-    HeldPictures Object_Pictures;  // all 26, so a tap shows its object without a load
     eng::Sprite* Case_Btn = nullptr;
     eng::Label* Big_Letter = nullptr;
     eng::Label* Word_Lbl = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/TextureCache.h"
 #include "support/GameSceneTest.h"
 
@@ -243,23 +244,32 @@ TEST_F(AlphabetTest, EveryLetterShowsItsPictureAndWordAndSaysItsChain) {
     EXPECT_TRUE(all("ParticleSystem", "Btn_tap.plist").empty());
 }
 
-TEST_F(AlphabetTest, ObjectsAreLoadedWithTheBoardSoATapLoadsNothing) {
-    // The 26 objects are loose pictures (one is shown at a time); the board holds them all from
-    // the start, so a tap never decodes a picture in its frame.
+TEST_F(AlphabetTest, AChosenObjectIsDecodedOffTheMainThreadAndOnlyRecentOnesStayLoaded) {
+    // One object is shown at a time: the board loads the first, and a choice decodes its object
+    // on the prefetch worker while the picture waits its turn to grow.
     openBoard();
-    for (int i = 1; i <= 26; ++i)
-        EXPECT_NE(eng::TextureCache::instance().getTextureForKey("Alphabet_Object" + std::to_string(i) + ".png"),
-                  nullptr) << i;
-    // The first choice brings the marked button and its sparkle; later ones load nothing.
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    auto cached = [&](int i) { return cache.getTextureForKey("Alphabet_Object" + std::to_string(i) + ".png") != nullptr; };
+    EXPECT_TRUE(cached(1));
+    for (int i = 2; i <= 26; ++i) EXPECT_FALSE(cached(i)) << i;
+
     ASSERT_GE(choose(7), 0);
+    EXPECT_FALSE(cached(7));  // not in the tap's frame
     wait(1);
-    const size_t loaded = eng::TextureCache::instance().count();
-    for (int i : {26, 1, 13}) {
+    EXPECT_EQ(object().name, "Alphabet_Object7.png");
+    EXPECT_TRUE(cached(7));
+    EXPECT_EQ(eng::PicturePrefetch::instance().takenCount(), 1u);  // uploaded from the worker's decode
+
+    // Every letter in turn: each shows its own object, and the ones shown before do not pile up.
+    for (int i = 1; i <= 26; ++i) {
         ASSERT_GE(choose(i), 0);
-        wait(1);
+        wait(0.6);
         EXPECT_EQ(object().name, "Alphabet_Object" + std::to_string(i) + ".png");
     }
-    EXPECT_EQ(eng::TextureCache::instance().count(), loaded);
+    int loaded = 0;
+    for (int i = 1; i <= 26; ++i) loaded += cached(i);
+    EXPECT_LT(loaded, 13);
+    EXPECT_LE(cache.unusedBytes(), size_t(1) << 20);
 }
 
 TEST_F(AlphabetTest, ChoosingPopsTheDisplayInAndWakesTheCaseButton) {
