@@ -96,7 +96,8 @@ bool Shape_View::init() {
     Display_Bg->setPosition(eng::Vec2(320, 748));
     addChild(Display_Bg, 0);
 
-    for (int i = 1; i <= kShapeCount; ++i) buildShape(i);
+    Shape_Holder = eng::Node::create();
+    addChild(Shape_Holder, 0);
 
     addPhoneBody(0);
 
@@ -135,16 +136,12 @@ void Shape_View::buildShape(int i) {
     eng::ui::Button* shape = eng::ui::Button::create(picture, picture);
     shape->setPressedActionEnabled(false);
     shape->setPosition(eng::Vec2(320, kShapeY));
-    shape->setScale(0);
-    // Out of the draw list too while hidden: twenty hidden characters would cost ~180 draw
-    // calls a frame.
-    shape->setVisible(false);
     shape->setOpacity(255);
     shape->setTag(i);
     shape->addTouchEventListener(
         [this](eng::Ref* sender, eng::ui::Widget::TouchEventType type) { ShapePressed(sender, type); });
-    addChild(shape, 0);
-    Shapes[i] = shape;
+    Shape_Holder->addChild(shape, 0);
+    Shape = shape;
 
     const Face& face = kFaces[i];
     for (int eye = 0; eye < 2; ++eye) {
@@ -171,7 +168,7 @@ void Shape_View::buildShape(int i) {
     mouth->setPosition(face.mouth);
     mouth->setTag(kMouthTag);
     shape->addChild(mouth);
-    Mouth[i] = mouth;
+    Mouth = mouth;
 }
 
 void Shape_View::SetScroll() {
@@ -187,8 +184,8 @@ void Shape_View::SetScroll() {
 
 void Shape_View::Scroll_Move(eng::Ref*, eng::ui::Widget::TouchEventType) { GameKit::dismissHintHand(Hint_Hand); }
 
-void Shape_View::talk(int i, int randomFrames) {
-    eng::Sprite* mouth = Mouth[i];
+void Shape_View::talk(int randomFrames) {
+    eng::Sprite* mouth = Mouth;
     mouth->stopAllActions();
     eng::Animation* lips = eng::Animation::create();
     for (int k = 0; k < randomFrames; ++k)
@@ -209,15 +206,9 @@ void Shape_View::buttonPressed(eng::Ref* sender, eng::ui::Widget::TouchEventType
 
     if (Shape_Index > 0) {
         const int old = Shape_Index;
-        Mouth[old]->stopAllActions();
-        Shapes[old]->stopAllActions();
-        Shapes[old]->setScale(0);
-        Shapes[old]->setVisible(false);
-        // A wobble cut short would leave the shape leaning the next time it shows.
-        Shapes[old]->setSkewX(0);
-        Shapes[old]->setSkewY(0);
-        const eng::Size win = eng::Director::getInstance()->getWinSize();
-        Shapes[old]->setPosition(eng::Vec2(win.width / 2, win.height / 2 + 215));
+        Shape->removeFromParent();
+        Shape = nullptr;
+        Mouth = nullptr;
         List_Btn[old]->loadTextures("Common_btn.png", "Common_btn.png");
         List_Icon[old]->setTexture(Pictures::numbered("Shape_Btn%d.png", old));
         GameKit::forEachLetter(Shape_Name, [](eng::Sprite* letter, int) {
@@ -244,12 +235,12 @@ void Shape_View::buttonPressed(eng::Ref* sender, eng::ui::Widget::TouchEventType
 
     lockInput(kChooseLock);
 
-    eng::ui::Button* shape = Shapes[i];
-    shape->setVisible(true);
+    buildShape(i);
+    eng::ui::Button* shape = Shape;
     shape->setScale(1.2f);
     shape->runAction(eng::Spawn::create({eng::EaseBackOut::create(eng::ScaleTo::create(0.2f, 1.f)),
                                          eng::JumpBy::create(0.2f, eng::Vec2(0, 0), 30, 1)}));
-    talk(i, 6);
+    talk(6);
 
     button->setScale(0.8f);
     button->runAction(GameKit::popIn(0.25f));
@@ -261,12 +252,12 @@ void Shape_View::ShapePressed(eng::Ref* sender, eng::ui::Widget::TouchEventType 
     if (isLocked() || Shape_Index == 0 || shape->getNumberOfRunningActions() > 0) return;
 
     GameKit::playEffect("Btn_tap.mp3");
-    Mouth[Shape_Index]->stopAllActions();
+    Mouth->stopAllActions();
 
     shape->runAction(eng::Sequence::create(
         {eng::SkewBy::create(0.15f, -15, 0), eng::SkewTo::create(0.17f, 0, 0), eng::SkewBy::create(0.25f, 15, 0),
          eng::SkewTo::create(0.18f, 0, 0)}));
-    talk(Shape_Index, 10);
+    talk(10);
 
     for (int tag : {kEyeBall1Tag, kEyeBall2Tag}) {
         eng::Node* ball = shape->getChildByTag(tag);

@@ -8,6 +8,7 @@
 
 namespace eng {
 class Label;
+class Node;
 class Ref;
 class Sprite;
 namespace ui {
@@ -44,10 +45,12 @@ public:
     static const Face kFaces[kShapeCount + 1];
 
 private:
+    // The chosen character, built when chosen: one is shown at a time, so the 21 are not all
+    // loaded (6 MB) to show one.
     void buildShape(int i);
     void buildButton(int i);
     // `randomFrames` random mouths, then the closed "Shape_Lips1.png", 0.16 s each.
-    void talk(int i, int randomFrames);
+    void talk(int randomFrames);
 
     int Shape_Index = 0;
     unsigned Sound_Id = 0;
@@ -57,6 +60,7 @@ private:
     eng::Sprite* Hint_Hand = nullptr;
     eng::ui::Button* List_Btn[kShapeCount + 1] = {};
     eng::Sprite* List_Icon[kShapeCount + 1] = {};
-    eng::ui::Button* Shapes[kShapeCount + 1] = {};
-    eng::Sprite* Mouth[kShapeCount + 1] = {};
+    eng::Node* Shape_Holder = nullptr;  // keeps the character under the casing
+    eng::ui::Button* Shape = nullptr;
+    eng::Sprite* Mouth = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Classes/Shape_View.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
@@ -42,13 +43,18 @@ protected:
         return static_cast<eng::Label*>(
             findNode(layer(), [](eng::Node* n) { return std::string(n->getDescriptionType()) == "Label"; }));
     }
-    // Display shape i: the layer's button showing "Shape_View<i>.png".
-    eng::ui::Button* shape(int i) {
+    // The character of shape i: the button showing "Shape_View<i>.png", or null when it is not built.
+    eng::ui::Button* built(int i) {
         const std::string file = "Shape_View" + std::to_string(i) + ".png";
-        for (eng::Node* n : layer()->getChildren())
-            if (auto* b = dynamic_cast<eng::ui::Button*>(n); b && b->getNormalFile() == file) return b;
-        ADD_FAILURE() << file << " not found";
-        return nullptr;
+        return static_cast<eng::ui::Button*>(findNode(layer(), [&](eng::Node* n) {
+            auto* b = dynamic_cast<eng::ui::Button*>(n);
+            return b && b->getNormalFile() == file;
+        }));
+    }
+    eng::ui::Button* shape(int i) {
+        eng::ui::Button* b = built(i);
+        if (!b) ADD_FAILURE() << "character " << i << " not built";
+        return b;
     }
     eng::ui::Button* listButton(int i) {
         return static_cast<eng::ui::Button*>(list()->getChildByTag(Shape_View::kButtonTagBase + i));
@@ -137,12 +143,9 @@ TEST_F(ShapeViewTest, ChoosingAShapeMarksItSpeaksItAndPopsItIn) {
         EXPECT_FLOAT_EQ(shape(c.shape)->getScaleX(), 1.f);
         EXPECT_FLOAT_EQ(shape(c.shape)->getPosition().y, 783.f);  // the jump lands where it began
         EXPECT_FLOAT_EQ(listButton(c.shape)->getScale(), 1.f);
-        // Every other shape stays hidden.
+        // Only the chosen character is built.
         for (int other = 1; other <= Shape_View::kShapeCount; ++other)
-            if (other != c.shape) {
-                EXPECT_EQ(shape(other)->getScale(), 0.f) << other;
-                EXPECT_FALSE(shape(other)->isVisible()) << other;
-            }
+            if (other != c.shape) EXPECT_EQ(built(other), nullptr) << other;
     }
 }
 
@@ -178,8 +181,7 @@ TEST_F(ShapeViewTest, ChoosingAnotherHidesThePreviousAndTheSameOneShowsAgainInFu
     choose(2);
     wait(0.5);
     choose(3);
-    EXPECT_EQ(shape(2)->getScale(), 0.f);
-    EXPECT_FLOAT_EQ(shape(2)->getPosition().y, 783.f);
+    EXPECT_EQ(built(2), nullptr);
     EXPECT_EQ(listButton(2)->getNormalFile(), "Common_btn.png");
     EXPECT_EQ(named("Shape_Btn2.png").size(), 1u);
     EXPECT_EQ(named("Shape_Btn_sel2.png").size(), 0u);
@@ -266,24 +268,43 @@ TEST_F(ShapeViewTest, AShapeHiddenMidWobbleComesBackUpright) {
     }
 }
 
-TEST_F(ShapeViewTest, EveryEyeBlinksForEver) {
-    // Each closed eye: hidden, shown from 0.5 s to 0.95 s of every 2.95 s cycle.
+TEST_F(ShapeViewTest, TheShownCharactersEyesBlinkForEver) {
+    // Each closed eye: hidden, shown from 0.5 s to 0.95 s of every 2.95 s cycle from the
+    // character's entrance. Nothing is built before a choice.
     auto lidsShown = [this] {
         int shown = 0;
         for (const DumpNode& n : named("Shape_Eye_Close.png")) shown += n.visible;
         return shown;
     };
-    EXPECT_EQ(int(named("Shape_Eye_Close.png").size()), 2 * Shape_View::kShapeCount);
-    until(0.3);
+    EXPECT_TRUE(named("Shape_Eye_Close.png").empty());
+    choose(8);
+    const double t = now();
+    EXPECT_EQ(named("Shape_Eye_Close.png").size(), 2u);
+    waitUntil(t + 0.3);
     EXPECT_EQ(lidsShown(), 0);
-    until(0.7);
-    EXPECT_EQ(lidsShown(), 2 * Shape_View::kShapeCount);
-    until(1.1);
+    waitUntil(t + 0.7);
+    EXPECT_EQ(lidsShown(), 2);
+    waitUntil(t + 1.1);
     EXPECT_EQ(lidsShown(), 0);
-    until(3 * 2.95 + 0.7);
-    EXPECT_EQ(lidsShown(), 2 * Shape_View::kShapeCount);
-    until(3 * 2.95 + 1.1);
+    waitUntil(t + 3 * 2.95 + 0.7);
+    EXPECT_EQ(lidsShown(), 2);
+    waitUntil(t + 3 * 2.95 + 1.1);
     EXPECT_EQ(lidsShown(), 0);
+}
+
+TEST_F(ShapeViewTest, ChoosingShapeAfterShapeKeepsOnlyTheShownCharacterAndAFewRecentOnesLoaded) {
+    // The top rows and the bottom ones: fifteen characters, each 0.2-0.4 MB.
+    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 18, 19, 20, 21}) {
+        choose(i);
+        wait(0.3);
+        ASSERT_NE(shape(i), nullptr);
+    }
+    eng::TextureCache& cache = eng::TextureCache::instance();
+    int loaded = 0;
+    for (int i = 1; i <= Shape_View::kShapeCount; ++i)
+        loaded += cache.getTextureForKey("Shape_View" + std::to_string(i) + ".png") != nullptr;
+    EXPECT_LE(loaded, 5);
+    EXPECT_LE(cache.unusedBytes(), size_t(1) << 20);
 }
 
 TEST_F(ShapeViewTest, AnyTouchOnTheListSendsTheHintHandAwayForGood) {
