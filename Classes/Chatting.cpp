@@ -50,6 +50,8 @@ bool Chatting::init() {
     layout.bodyZ = 5;
     layout.panelZ = 5;
     buildFrame(layout);
+    // The panel behind the stickers is decoded whole (3.8 MB): before the sticker pages.
+    Pictures::loadEarly("Chat_Thumb_Panel.png");
 
     for (int slot = 1; slot <= 3; ++slot) {
         buildBubble(Incoming, slot, "Chat_Panel1.png", 390, Contact_Avatar, true);

@@ -21,6 +21,8 @@ eng::Sprite* Pictures::add(eng::Node* parent, const std::string& file, const eng
 
 void Pictures::prefetch(const std::vector<std::string>& files) { eng::TextureCache::instance().prefetch(files, 1); }
 
+void Pictures::loadEarly(const std::string& file) { eng::TextureCache::instance().addImage(file); }
+
 HeldPictures::~HeldPictures() {
     for (eng::Texture2D* t : _held) t->release();
 }

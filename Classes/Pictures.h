@@ -20,6 +20,9 @@ public:
     // Starts decoding pictures a game will show soon on a worker thread, so showing them later
     // (the next round's, a chosen letter's) only uploads them.
     static void prefetch(const std::vector<std::string>& files);
+    // Loads a picture now that the scene will show later in its build: a large one decoded
+    // before the scene's other pictures are loaded costs less at the peak of the load.
+    static void loadEarly(const std::string& file);
 };
 
 // Pictures kept loaded for as long as their holder (a scene's member) lives, so that showing

@@ -42,8 +42,10 @@ import numpy as np
 MAX_SIDE = 256
 MAX_PAGE = 2048
 # A page is decoded whole and then copied to the GL, so while it loads it costs twice its size
-# on top of everything else: no page holds more than 1024 x 1024 texels (4 MiB).
-MAX_PAGE_AREA = 1024 * 1024
+# on top of everything else: no page holds more than 512 x 1024 texels (2 MiB). The picker's
+# tiles may fill 4 MiB, so that its screen stays a handful of draw calls.
+MAX_PAGE_AREA = 512 * 1024
+PAGE_AREA_OF = {("shell", "level"): 1024 * 1024}
 EXTRUDE = 2
 NOT_PACKED = {"icon"}  # the app icon is for the desktop, never drawn by the game
 # Families shown one picture (or one pair) at a time: a page of them would load them all to
@@ -126,9 +128,9 @@ def shelf_pack(items, width):
     return placed, y + row
 
 
-def pages_for(items):
+def pages_for(items, max_area):
     """Splits a family into pages no taller than MAX_PAGE and no larger than
-    MAX_PAGE_AREA, each at the width that gives it the least area."""
+    max_area, each at the width that gives it the least area."""
     pages, rest = [], list(items)
     while rest:
         best = None
@@ -139,7 +141,7 @@ def pages_for(items):
             take = list(rest)
             while True:
                 placed, height = shelf_pack(take, width)
-                if (height <= MAX_PAGE and width * height <= MAX_PAGE_AREA) or len(take) == 1:
+                if (height <= MAX_PAGE and width * height <= max_area) or len(take) == 1:
                     break
                 take = take[:-1]
             key = (-len(take), width * height)
@@ -195,7 +197,7 @@ def main():
     lines = [f"# Picture atlases made by the asset kit; frame: name x y w h (pixels, top-left origin)"]
     wanted, written, kept = set(), 0, 0
     for (g, fam), items in sorted(families(svgs, src, gen, assets).items()):
-        pages = pages_for(items)
+        pages = pages_for(items, PAGE_AREA_OF.get((g, fam), MAX_PAGE_AREA))
         for i, (width, height, placed) in enumerate(pages):
             page = f"Atlas_{g}_{fam}" + (f"_{i + 1}" if len(pages) > 1 else "") + ".png"
             wanted.add(page)
