@@ -191,6 +191,8 @@ void Vehicle_Run::chooseButton(int c) {
     stopTurning(old);
 
     Selected_Vehicle = c;
+    // Its backdrop decodes on a worker until the vehicle drives in, 0.3 s from now.
+    Pictures::prefetch({Pictures::numbered("Veh%d_Bg.png", c)});
     Buttons[c]->setTexture("Common_btn2.png");
     Icons[c]->setTexture(Pictures::numbered("Veh_Btn%d_2.png", c));
 
