@@ -58,12 +58,9 @@ bool Vehicle_Run::init() {
     Play_Area = Pictures::add(this, "Veh_Com_Bg_Scr.png", area, 0);
     Backdrop = Pictures::add(this, "Veh1_Bg.png", area, 0);
 
-    for (int n = 1; n <= kVehicles; ++n) {
-        const Vehicle& v = kVehicleTable[n - 1];
-        Vehicles[n] = Pictures::add(this, Pictures::numbered("Veh%d_Part1.png", n), eng::Vec2(kStartX, v.rest.y), 0);
-        for (int p = 0; p < v.partCount; ++p)
-            Parts[n][p] = Pictures::add(Vehicles[n], v.parts[p].file, v.parts[p].pos, v.parts[p].z);
-    }
+    Vehicle_Holder = eng::Node::create();
+    addChild(Vehicle_Holder, 0);
+    buildVehicle(1, eng::Vec2(kStartX, kVehicleTable[0].rest.y));
 
     Win_Glow = Pictures::add(this, "Veh_Effect.png", area, 3);
     Win_Glow->setOpacity(0);
@@ -95,6 +92,13 @@ bool Vehicle_Run::init() {
     return true;
 }
 
+void Vehicle_Run::buildVehicle(int n, const eng::Vec2& at) {
+    const Vehicle& v = kVehicleTable[n - 1];
+    Vehicles[n] = Pictures::add(Vehicle_Holder, Pictures::numbered("Veh%d_Part1.png", n), at, 0);
+    for (int p = 0; p < v.partCount; ++p)
+        Parts[n][p] = Pictures::add(Vehicles[n], v.parts[p].file, v.parts[p].pos, v.parts[p].z);
+}
+
 void Vehicle_Run::startTurning(int n) {
     for (int p = 0; p < kMaxParts && Parts[n][p]; ++p)
         Parts[n][p]->runAction(eng::Sequence::create(
@@ -103,6 +107,7 @@ void Vehicle_Run::startTurning(int n) {
 }
 
 void Vehicle_Run::stopTurning(int n) {
+    if (!Vehicles[n]) return;
     for (int p = 0; p < kMaxParts && Parts[n][p]; ++p) Parts[n][p]->stopAllActions();
 }
 
@@ -150,7 +155,7 @@ void Vehicle_Run::onTouchEnded(eng::Touch* touch, eng::Event* event) {
         Buttons[n]->setTexture("Common_btn.png");
         Icons[n]->setTexture(Pictures::numbered("Veh_Btn%d_1.png", n));
 
-        if (GameKit::tappedIdle(Vehicles[n], touchPoint)) {
+        if (Vehicles[n] && GameKit::tappedIdle(Vehicles[n], touchPoint)) {
             eng::AudioEngine::stopEffect(Vehicle_Sound);
             GameKit::playEffect("Btn_tap.mp3");
             SetVehicle(n);
@@ -184,21 +189,22 @@ void Vehicle_Run::chooseButton(int c) {
         letter->stopAllActions();
         letter->setScale(0);
     });
-    eng::Sprite* previous = Vehicles[old];
-    previous->stopAllActions();
-    previous->unscheduleAllCallbacks();
-    previous->setPositionX(kOffRight);
-    stopTurning(old);
+    // A choice still on its way (within its first 0.3 s) is called off too.
+    Vehicle_Holder->stopAllActions();
+    if (eng::Sprite* previous = Vehicles[old]) {
+        previous->removeFromParent();
+        Vehicles[old] = nullptr;
+        for (eng::Sprite*& part : Parts[old]) part = nullptr;
+    }
 
     Selected_Vehicle = c;
-    // Its backdrop decodes on a worker until the vehicle drives in, 0.3 s from now.
-    Pictures::prefetch({Pictures::numbered("Veh%d_Bg.png", c)});
+    // It and its backdrop decode on a worker until the vehicle comes, 0.25 s from now.
+    Pictures::prefetch({Pictures::numbered("Veh%d_Part1.png", c), Pictures::numbered("Veh%d_Bg.png", c)});
     Buttons[c]->setTexture("Common_btn2.png");
     Icons[c]->setTexture(Pictures::numbered("Veh_Btn%d_2.png", c));
 
     const float restY = kVehicleTable[c - 1].rest.y;
-    Vehicles[c]->runAction(eng::Sequence::create({eng::DelayTime::create(0.25f),
-                                                  eng::Place::create(eng::Vec2(kOffRight, restY)),
-                                                  eng::DelayTime::create(0.05f),
-                                                  eng::CallFunc::create([this, c] { SetVehicle(c); })}));
+    Vehicle_Holder->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.25f), eng::CallFunc::create([this, c, restY] { buildVehicle(c, eng::Vec2(kOffRight, restY)); }),
+         eng::DelayTime::create(0.05f), eng::CallFunc::create([this, c] { SetVehicle(c); })}));
 }

@@ -50,12 +50,16 @@ public:
 
 private:
     void chooseButton(int c);
+    // Vehicle n's body and turning parts at `at`. Only the chosen vehicle is built: one drives
+    // at a time, and all nine would hold 3 MB.
+    void buildVehicle(int n, const eng::Vec2& at);
     void startTurning(int n);
     void stopTurning(int n);
 
     eng::Sprite* Play_Area = nullptr;
     eng::Sprite* Backdrop = nullptr;
-    eng::Sprite* Vehicles[kVehicles + 1] = {};            // 1-based bodies
+    eng::Node* Vehicle_Holder = nullptr;  // keeps the vehicle where it was drawn; runs its arrival
+    eng::Sprite* Vehicles[kVehicles + 1] = {};            // 1-based bodies, built or null
     eng::Sprite* Parts[kVehicles + 1][kMaxParts] = {};    // their turning parts
     eng::Sprite* Buttons[kVehicles + 1] = {};
     eng::Sprite* Icons[kVehicles + 1] = {};

@@ -1,6 +1,7 @@
 // The vehicle run: the first drive (out left, back from the right, wheels turning, then the name
 // typed in and spoken), a button choice during a drive, a tap on the standing vehicle, the
-// selected look, the turning parts of every vehicle, "Police Car" with its blank, the back button.
+// selected look, the turning parts of every vehicle (built when chosen), "Police Car" with its
+// blank, the back button.
 #include <string>
 #include <vector>
 
@@ -23,7 +24,13 @@ protected:
                 if (s->getFileName() == file) r.push_back(s);
         return index < r.size() ? r[index] : nullptr;
     }
-    static eng::Sprite* vehicle(const Vehicle_Run* v, int n) { return picture(v, "Veh" + std::to_string(n) + "_Part1.png"); }
+    // Vehicle n's body, or null while it is not built (only the chosen one is); the bodies sit
+    // in one holder node among the layer's children.
+    static eng::Sprite* vehicle(const Vehicle_Run* v, int n) {
+        for (eng::Node* c : v->getChildren())
+            if (eng::Sprite* body = picture(c, "Veh" + std::to_string(n) + "_Part1.png")) return body;
+        return nullptr;
+    }
     // Button k (1..9): the k-th "Common_btn*.png" in creation order.
     static eng::Sprite* button(const Vehicle_Run* v, int k) {
         int seen = 0;
@@ -111,13 +118,20 @@ TEST_F(VehicleRun, FirstDriveGoesOutLeftComesBackAndTypesTheName) {
     EXPECT_FLOAT_EQ(wheels[0]->getRotation(), turned);  // the wheels stopped with the vehicle
 }
 
-TEST_F(VehicleRun, TurningPartsOfEveryVehicle) {
+TEST_F(VehicleRun, TurningPartsOfEveryVehicleAndOnlyTheChosenOneIsBuilt) {
     Vehicle_Run* v = open();
+    until(1.5);  // the buttons have come in
     const size_t expected[Vehicle_Run::kVehicles] = {2, 0, 0, 2, 3, 2, 2, 2, 0};
     for (int n = 1; n <= Vehicle_Run::kVehicles; ++n) {
         SCOPED_TRACE(n);
+        if (n > 1) {
+            tapButton(n);
+            wait(0.35);  // it comes 0.25 s after the tap
+        }
         eng::Sprite* body = vehicle(v, n);
         ASSERT_NE(body, nullptr);
+        for (int other = 1; other <= Vehicle_Run::kVehicles; ++other)
+            if (other != n) EXPECT_EQ(vehicle(v, other), nullptr) << other;
         std::vector<eng::Sprite*> p = parts(body);
         ASSERT_EQ(p.size(), expected[n - 1]);
         const Vehicle_Run::Vehicle& row = Vehicle_Run::kVehicleTable[n - 1];
@@ -134,10 +148,7 @@ TEST_F(VehicleRun, ChoosingDuringADriveHidesTheOldOneAndDrivesTheNew) {
     until(1.5);  // the buttons have come in
     const double t = now();
     tapButton(8);
-    eng::Sprite* old = vehicle(v, 1);
-    EXPECT_FLOAT_EQ(old->getPositionX(), Vehicle_Run::kOffRight);
-    EXPECT_EQ(old->getNumberOfRunningActions(), 0);
-    for (eng::Sprite* w : parts(old)) EXPECT_EQ(w->getNumberOfRunningActions(), 0);
+    EXPECT_EQ(vehicle(v, 1), nullptr);  // the old one goes at once, mid-drive
     EXPECT_FALSE(find("effect stop-all", t).empty());
     EXPECT_EQ(plays("Btn_tap.mp3", t).size(), 1u);
     EXPECT_EQ(button(v, 8)->getFileName(), "Common_btn2.png");
@@ -148,9 +159,10 @@ TEST_F(VehicleRun, ChoosingDuringADriveHidesTheOldOneAndDrivesTheNew) {
     eng::Sprite* glow = picture(v, "Veh_Effect.png");
     wait(0.2);
     EXPECT_GT(glow->getOpacity(), 150);
-    eng::Sprite* police = vehicle(v, 8);
     EXPECT_TRUE(plays("Veh_Snd_8.mp3").empty());
     waitUntil(t + 0.3 + 0.05);
+    eng::Sprite* police = vehicle(v, 8);
+    ASSERT_NE(police, nullptr);
     EXPECT_EQ(plays("Veh_Snd_8.mp3").size(), 1u);
     EXPECT_EQ(police->getPosition(), rest(8));
     EXPECT_EQ(picture(v, "Veh8_Bg.png") != nullptr, true);
@@ -161,6 +173,21 @@ TEST_F(VehicleRun, ChoosingDuringADriveHidesTheOldOneAndDrivesTheNew) {
     waitUntil(t + 0.3 + 3.4 + 0.1);
     EXPECT_TRUE(plays("Veh1.mp3").empty());
     EXPECT_EQ(plays("Veh8.mp3").size(), 1u);
+}
+
+TEST_F(VehicleRun, AChoiceChangedBeforeItsVehicleCameBringsOnlyTheLastOne) {
+    Vehicle_Run* v = open();
+    until(1.5);
+    const double t = now();
+    tapButton(8);
+    wait(0.1);
+    tapButton(3);
+    waitUntil(t + 1.0);
+    EXPECT_EQ(vehicle(v, 8), nullptr);
+    ASSERT_NE(vehicle(v, 3), nullptr);
+    EXPECT_TRUE(plays("Veh_Snd_8.mp3", t).empty());
+    EXPECT_EQ(plays("Veh_Snd_3.mp3", t).size(), 1u);
+    EXPECT_NE(picture(v, "Veh3_Bg.png"), nullptr);
 }
 
 TEST_F(VehicleRun, PoliceCarsBlankIsSkippedAndTheTypingCoversAllTenCharacters) {
