@@ -196,10 +196,12 @@ void Shape_View::talk(int randomFrames) {
 }
 
 void Shape_View::buttonPressed(eng::Ref* sender, eng::ui::Widget::TouchEventType eventType) {
-    if (!endedEvent(eventType)) return;
     auto* button = static_cast<eng::ui::Button*>(sender);
     const int i = button->getTag() - kButtonTagBase;
     if (i < 1 || i > kShapeCount) return;
+    // The character decodes on a worker while the finger is down.
+    if (eventType == eng::ui::Widget::TouchEventType::BEGAN) Pictures::prefetch({Pictures::numbered("Shape_View%d.png", i)});
+    if (!endedEvent(eventType)) return;
 
     GameKit::playEffect("Btn_tap.mp3");
     GameKit::dismissHintHand(Hint_Hand);

@@ -44,10 +44,6 @@ void endScene(Scene* scene) {
     scene->cleanup();
 }
 
-// Pictures a scene no longer shows that stay loaded, in case it shows them again (a button's
-// other state, the last vehicle's backdrop); a scene that shows new ones each round keeps no more.
-constexpr size_t kKeptUnusedPictureBytes = 1 << 20;
-
 // Hands the heap's free pages back to the system (after a scene's textures are dropped).
 void returnFreedMemory() {
 #if defined(__GLIBC__)
@@ -226,7 +222,7 @@ void Director::drawFrame() {
     if (_sceneChanged) {
         _sceneChanged = false;
         releaseUnusedResources();
-    } else if (_lastFrameDrawn && TextureCache::instance().dropUnusedBeyond(kKeptUnusedPictureBytes)) {
+    } else if (_lastFrameDrawn && TextureCache::instance().dropUnusedBeyond(TextureCache::kKeptUnusedBytes)) {
         // A still frame changed nothing, so only a drawn one can have left pictures unused.
         Renderer::instance().releaseDeletedTextures();
         returnFreedMemory();

@@ -33,6 +33,9 @@ public:
     // shown again; once together they hold more than `keepBytes` they all go, so a game that
     // shows new pictures each round does not gather every one it has shown. True when any went.
     bool dropUnusedBeyond(size_t keepBytes);
+    // What the director keeps after each drawn frame: a few backdrops or characters a child
+    // goes back and forth between.
+    static constexpr size_t kKeptUnusedBytes = size_t(2) << 20;
     // GPU bytes of the pictures nothing but the cache holds.
     size_t unusedBytes() const;
     void removeAllTextures();

@@ -268,8 +268,8 @@ TEST_F(AlphabetTest, AChosenObjectIsDecodedOffTheMainThreadAndOnlyRecentOnesStay
     }
     int loaded = 0;
     for (int i = 1; i <= 26; ++i) loaded += cached(i);
-    EXPECT_LT(loaded, 13);
-    EXPECT_LE(cache.unusedBytes(), size_t(1) << 20);
+    EXPECT_LT(loaded, 20);
+    EXPECT_LE(cache.unusedBytes(), eng::TextureCache::kKeptUnusedBytes);
 }
 
 TEST_F(AlphabetTest, ChoosingPopsTheDisplayInAndWakesTheCaseButton) {

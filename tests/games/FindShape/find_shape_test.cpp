@@ -242,8 +242,8 @@ TEST_F(FindShapeTest, TheNextQuestionDecodesWhileTheAnswerCelebratesAndOldPictur
             loaded += cache.getTextureForKey("Shape_Idnt_" + std::to_string(kind) + "_" + std::to_string(v) + ".png") !=
                       nullptr;
     }
-    EXPECT_LE(loaded, 12);
-    EXPECT_LE(cache.unusedBytes(), size_t(1) << 20);
+    EXPECT_LE(loaded, 16);
+    EXPECT_LE(cache.unusedBytes(), eng::TextureCache::kKeptUnusedBytes);
 }
 
 TEST_F(FindShapeTest, AWrongPictureShakesAndLocksNothing) {

@@ -303,8 +303,8 @@ TEST_F(ShapeViewTest, ChoosingShapeAfterShapeKeepsOnlyTheShownCharacterAndAFewRe
     int loaded = 0;
     for (int i = 1; i <= Shape_View::kShapeCount; ++i)
         loaded += cache.getTextureForKey("Shape_View" + std::to_string(i) + ".png") != nullptr;
-    EXPECT_LE(loaded, 5);
-    EXPECT_LE(cache.unusedBytes(), size_t(1) << 20);
+    EXPECT_LE(loaded, 10);
+    EXPECT_LE(cache.unusedBytes(), eng::TextureCache::kKeptUnusedBytes);
 }
 
 TEST_F(ShapeViewTest, AnyTouchOnTheListSendsTheHintHandAwayForGood) {
