@@ -29,6 +29,8 @@ std::string pictureName(int kind, int variant) {
     return name;
 }
 
+std::string shadowName(int kind) { return Pictures::numbered("Shape_Idnt_shadow%d.png", kind); }
+
 eng::FiniteTimeAction* pencilAfter(float delay) {
     return eng::Sequence::create({eng::DelayTime::create(delay), TimedSoundAction::create("Pencil_Up.mp3", 0.18)});
 }
@@ -120,7 +122,7 @@ void FindShape::showQuestion() {
     if (!Next.chosen) chooseQuestion();
     Next.chosen = false;
     Target_Kind = Next.kind;
-    Shadow = eng::Sprite::create(Pictures::numbered("Shape_Idnt_shadow%d.png", Target_Kind));
+    Shadow = eng::Sprite::create(shadowName(Target_Kind));
     Shadow->setPosition(kBoardPosition);
     Shadow->setScale(0);
     addChild(Shadow, 0);
@@ -167,7 +169,7 @@ void FindShape::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 void FindShape::answerRight(eng::Sprite* picture) {
     // The next question's pictures decode while this one celebrates.
     chooseQuestion();
-    std::vector<std::string> files{Pictures::numbered("Shape_Idnt_shadow%d.png", Next.kind)};
+    std::vector<std::string> files{shadowName(Next.kind)};
     for (int i = 0; i < kPictures; ++i) files.push_back(pictureName(Next.kinds[i], Next.variants[i]));
     Pictures::prefetch(files);
     GameKit::playEffect(kKindSounds[Target_Kind]);

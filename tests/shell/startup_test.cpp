@@ -1,12 +1,10 @@
-#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <thread>
 
 #include "Classes/AppDelegate.h"
 #include "engine/render/Image.h"
 #include "engine/render/PicturePrefetch.h"
 #include "engine/render/TextureCache.h"
+#include "engine/tests/support/ThreadCount.h"
 #include "support/ShellTest.h"
 
 namespace {
@@ -101,24 +99,7 @@ TEST_F(Startup, BackgroundPausesAndForegroundResumes) {
     EXPECT_GE(first("audio effect resume-all", pausedAt), 0);
 }
 
-// The process's threads. One just joined can stay listed for a moment while the kernel ends
-// it, so given the count expected this waits up to a second for it.
-int threadCount(int expected = -1) {
-    auto count = [] {
-        int n = 0;
-        for (const auto& e : std::filesystem::directory_iterator("/proc/self/task")) {
-            (void)e;
-            ++n;
-        }
-        return n;
-    };
-    int n = count();
-    for (int i = 0; i < 100 && expected >= 0 && n != expected; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        n = count();
-    }
-    return n;
-}
+using eng::test::threadCount;
 
 class StartupPrefetch : public Startup {
 protected:

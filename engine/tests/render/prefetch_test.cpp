@@ -6,13 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/FileUtils.h"
@@ -22,6 +20,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "support/TestEnv.h"
+#include "support/ThreadCount.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -48,24 +47,7 @@ void writePicture(const fs::path& path, int width, int height) {
     ASSERT_TRUE(png_image_write_to_file(&img, path.c_str(), 0, px.data(), 0, nullptr));
 }
 
-// The process's threads. One just joined can stay listed for a moment while the kernel ends
-// it, so given the count expected this waits up to a second for it.
-int threadCount(int expected = -1) {
-    auto count = [] {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator("/proc/self/task")) {
-            (void)e;
-            ++n;
-        }
-        return n;
-    };
-    int n = count();
-    for (int i = 0; i < 100 && expected >= 0 && n != expected; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        n = count();
-    }
-    return n;
-}
+using eng::test::threadCount;
 
 class PrefetchTest : public ::testing::Test {
 protected:
