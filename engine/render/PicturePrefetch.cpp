@@ -50,9 +50,19 @@ void PicturePrefetch::decode(Job& job, const std::string& path) {
         job.outcome = Outcome::Unreadable;
         return;
     }
-    // The GL's own limit is learnt on the main thread while this runs; `take` applies it.
-    job.outcome = job.image.initWithPngData(data.data(), data.size(), &job.why, Image::kMaxSide) ? Outcome::Decoded
-                                                                                                 : Outcome::Damaged;
+    // The GL's own limit is learnt on the main thread while this runs; `take` and the upload
+    // apply it.
+    if (!job.image.initWithPngData(data.data(), data.size(), &job.why, Image::kMaxSide)) {
+        job.outcome = Outcome::Damaged;
+        return;
+    }
+    job.outcome = Outcome::Decoded;
+    // No other thread sees this texture until it is taken.
+    Texture2D* prepared = new Texture2D();
+    prepared->prepare(job.image, job.file.atlasPage ? Texture2D::Layout::AtlasPage : Texture2D::Layout::MayBePieced,
+                      Image::kMaxSide);
+    job.prepared = prepared;
+    prepared->release();
 }
 
 void PicturePrefetch::work() {
@@ -73,7 +83,7 @@ void PicturePrefetch::work() {
 }
 
 PicturePrefetch::Outcome PicturePrefetch::take(const std::string& name, const std::string& path, Image& image,
-                                               std::string& why) {
+                                               RefPtr<Texture2D>& prepared, std::string& why) {
     std::unique_lock<std::mutex> lock(_mutex);
     Job* job = nullptr;
     for (Job& j : _jobs)
@@ -103,9 +113,11 @@ PicturePrefetch::Outcome PicturePrefetch::take(const std::string& name, const st
             why = Image::sideLimitMessage(job->image.width(), job->image.height(), limit);
         } else {
             image = std::move(job->image);
+            prepared = std::move(job->prepared);
         }
     }
     job->image = Image();
+    job->prepared.reset();
     return outcome;
 }
 

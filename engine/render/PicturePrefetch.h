@@ -1,7 +1,7 @@
 // Decodes picture files on worker threads ahead of their first use, so a scene's pictures are
-// ready when it is built (the title's decode while the GL context is being created). Only
-// reading and decoding happen off the main thread; textures are still made on it, by the
-// texture cache, from the decoded images it takes from here.
+// ready when it is built (the title's decode while the GL context is being created). Reading,
+// decoding and studying the pixels (Texture2D::prepare) happen off the main thread; the texture
+// cache takes the prepared texture with its image from here and uploads it on the main thread.
 //
 // Each file is decoded once: the cache takes its result (waiting if a worker is on it, or
 // decoding it itself if no worker has started it yet). `finish` stops the workers, joins them
@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 
 namespace eng {
 
@@ -27,6 +29,7 @@ public:
     struct File {
         std::string name;  // the asset name the cache asks for
         std::string path;  // the file it was found at when the prefetch started
+        bool atlasPage = false;  // prepared as a page (Texture2D::Layout::AtlasPage)
     };
     // Starts decoding `files` in order on up to `workers` threads (at least one). A prefetch
     // already running is finished first.
@@ -34,12 +37,15 @@ public:
 
     enum class Outcome {
         NotPrefetched,  // not in the list (or taken already, or found at another path now)
-        Decoded,        // `image` holds the straight-alpha pixels
+        Decoded,        // `image` holds the pixels, `prepared` the texture prepared from them
         Unreadable,     // the file could not be read
         Damaged,        // not a PNG or damaged; `why` says how, in the decoder's words
     };
-    // The result for `name` found at `path`, moved out; waits while a worker decodes it.
-    Outcome take(const std::string& name, const std::string& path, Image& image, std::string& why);
+    // The result for `name` found at `path`, moved out; waits while a worker decodes it. When
+    // decoded, `image` holds its premultiplied pixels and `prepared` a texture prepared from them,
+    // to be uploaded from `image` (or dropped).
+    Outcome take(const std::string& name, const std::string& path, Image& image, RefPtr<Texture2D>& prepared,
+                 std::string& why);
 
     // Stops the workers after the file at hand, joins them and drops every result not taken.
     void finish();
@@ -56,6 +62,7 @@ private:
         State state = State::Queued;
         Outcome outcome = Outcome::NotPrefetched;
         Image image;
+        RefPtr<Texture2D> prepared;
         std::string why;
     };
     void work();

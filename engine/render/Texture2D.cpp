@@ -60,6 +60,12 @@ void drawnBox(const std::vector<unsigned char>& px, int w, int h, int& bx, int& 
 }  // namespace
 
 bool Texture2D::initWithImage(Image& image, Layout layout) {
+    prepare(image, layout, Image::maxSide());
+    return upload(image);
+}
+
+void Texture2D::prepare(Image& image, Layout layout, int maxSide) {
+    forgetPixels();
     auto& px = image.pixels();
     const int w = image.width(), h = image.height();
     const size_t n = px.size() / 4 * 4;
@@ -83,45 +89,71 @@ bool Texture2D::initWithImage(Image& image, Layout layout) {
         }
         grey &= p[0] == p[1] && p[1] == p[2];
     }
+    const bool page = layout == Layout::AtlasPage;
     // What sprites need to know of the pixels, read before the storage is chosen: pieces come
     // from the covered runs.
-    computeCoverage(image, 0, 0, w, h);
-    computeOpaqueCore(image, 0, 0, w, h, opaque);
-    _outline.clear();
+    if (!page) {
+        computeCoverage(image, 0, 0, w, h);
+        computeOpaqueCore(image, 0, 0, w, h, opaque);
+    }
     int bx = 0, by = 0, bw = w, bh = h;
     if (rows && !uniform && !opaque && size_t(w) * size_t(h) >= kMinTrimmedArea) drawnBox(px, w, h, bx, by, bw, bh);
     const bool trim = size_t(bw) * size_t(bh) * 2 <= size_t(w) * size_t(h);
-    bool stored = false;
-    if (uniform && size_t(w) * size_t(h) > 1) {
-        // Linear filtering of one clamped texel gives that colour everywhere, as the full
-        // picture would.
-        stored = store(1, 1, px.data());
-        _width = _texW = w;
-        _height = _texH = h;
-    } else if (layout == Layout::MayBePieced && rows &&
-               storePieces(image, trim ? size_t(bw) * size_t(bh) : size_t(w) * size_t(h), grey)) {
-        stored = true;
-    } else if (trim) {
-        std::vector<unsigned char> part(size_t(bw) * size_t(bh) * 4);
-        for (int row = 0; row < bh; ++row)
-            std::copy_n(&px[(size_t(by + row) * size_t(w) + size_t(bx)) * 4], size_t(bw) * 4,
-                        &part[size_t(row) * size_t(bw) * 4]);
-        stored = store(bw, bh, part.data(), grey);
-        _width = w;
-        _height = h;
-        _texX = bx;
-        _texY = by;
-    } else {
-        stored = store(w, h, px.data(), grey);
+    _boxX = bx, _boxY = by, _boxW = bw, _boxH = bh;
+    _planGrey = grey;
+    if (uniform && size_t(w) * size_t(h) > 1)
+        _plan = Plan::OneTexel;
+    else if (!page && rows && planPieces(image, trim ? size_t(bw) * size_t(bh) : size_t(w) * size_t(h), grey, maxSide))
+        _plan = Plan::Pieces;
+    else
+        _plan = trim ? Plan::Trimmed : Plan::Whole;
+    _opaque = opaque;
+    // Turned sprites cannot use the cells; they draw this outline instead (pieces they draw
+    // piece by piece).
+    if (!page && rows && !opaque && !uniform && _plan != Plan::Pieces) _outline = outlineOf(image);
+}
+
+bool Texture2D::upload(const Image& image) {
+    const auto& px = image.pixels();
+    const int w = image.width(), h = image.height();
+    if (_plan == Plan::Pieces && (_plannedW > Image::maxSide() || _plannedH > Image::maxSide())) {
+        // Planned for a larger side than this GL holds: stored as a rectangle, drawn by its outline.
+        _plan = size_t(_boxW) * size_t(_boxH) * 2 <= size_t(w) * size_t(h) ? Plan::Trimmed : Plan::Whole;
+        if (!_opaque) _outline = outlineOf(image);
     }
+    bool stored = false;
+    switch (_plan) {
+        case Plan::None: break;
+        case Plan::OneTexel:
+            // Linear filtering of one clamped texel gives that colour everywhere, as the full
+            // picture would.
+            stored = store(1, 1, px.data());
+            _width = _texW = w;
+            _height = _texH = h;
+            break;
+        case Plan::Pieces: stored = storePieces(image); break;
+        case Plan::Trimmed: {
+            std::vector<unsigned char> part(size_t(_boxW) * size_t(_boxH) * 4);
+            for (int row = 0; row < _boxH; ++row)
+                std::copy_n(&px[(size_t(_boxY + row) * size_t(w) + size_t(_boxX)) * 4], size_t(_boxW) * 4,
+                            &part[size_t(row) * size_t(_boxW) * 4]);
+            stored = store(_boxW, _boxH, part.data(), _planGrey);
+            _width = w;
+            _height = h;
+            _texX = _boxX;
+            _texY = _boxY;
+            break;
+        }
+        case Plan::Whole: stored = store(w, h, px.data(), _planGrey); break;
+    }
+    _plan = Plan::None;
+    _plannedPieces = {};
+    _shelves = {};
+    _shelfOf = {};
     if (!stored) {
         forgetPixels();
         return false;
     }
-    _opaque = opaque;
-    // Turned sprites cannot use the cells; they draw this outline instead (pieces they draw
-    // piece by piece).
-    if (rows && !opaque && !uniform && _pieces.empty()) _outline = outlineOf(image);
     return true;
 }
 
@@ -191,7 +223,7 @@ void cutIntoPieces(const std::vector<unsigned char>& px, int w, int h, int x0, i
 }
 }  // namespace
 
-bool Texture2D::storePieces(const Image& image, size_t wholeArea, bool grey) {
+bool Texture2D::planPieces(const Image& image, size_t wholeArea, bool grey, int maxSide) {
     // From the covered runs when the picture has clear areas; otherwise in bands of its width.
     const bool banded = _runs.empty();
     const size_t minSaving = banded ? kMinBandedSaving : kMinPiecedSaving, texel = grey ? 2 : 4;
@@ -212,42 +244,51 @@ bool Texture2D::storePieces(const Image& image, size_t wholeArea, bool grey) {
     // Shelves as wide as the widest piece and its ring, each as tall as its first piece; a
     // piece goes on the first shelf with room left (the shelves above are at least as tall).
     const int storedW = widest;
-    struct Shelf {
-        int y, h, used;
-    };
     std::vector<Shelf> shelves;
-    std::vector<int> shelfOf(pieces.size());
+    std::vector<int> used, shelfOf(pieces.size());
     int storedH = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& p = pieces[i];
         const int pw = p.storedWidth() + 2;
         size_t s = 0;
-        while (s < shelves.size() && shelves[s].used + pw > storedW) ++s;
+        while (s < shelves.size() && used[s] + pw > storedW) ++s;
         if (s == shelves.size()) {
-            shelves.push_back(Shelf{storedH, p.storedHeight() + 2, 0});
+            shelves.push_back(Shelf{storedH, p.storedHeight() + 2});
+            used.push_back(0);
             storedH += p.storedHeight() + 2;
         }
-        p.storedX = shelves[s].used + 1;
+        p.storedX = used[s] + 1;
         p.storedY = shelves[s].y + 1;
-        shelves[s].used += pw;
+        used[s] += pw;
         shelfOf[i] = int(s);
     }
     const size_t piecedArea = size_t(storedW) * size_t(storedH);
-    if (storedW > Image::maxSide() || storedH > Image::maxSide() || piecedArea * 4 > wholeArea * 3 ||
+    if (storedW > maxSide || storedH > maxSide || piecedArea * 4 > wholeArea * 3 ||
         (wholeArea - std::min(wholeArea, piecedArea)) * texel < minSaving)
         return false;
-    if (!store(storedW, storedH, nullptr, grey)) return false;
+    _plannedPieces = std::move(pieces);
+    _shelves = std::move(shelves);
+    _shelfOf = std::move(shelfOf);
+    _plannedW = storedW;
+    _plannedH = storedH;
+    return true;
+}
+
+bool Texture2D::storePieces(const Image& image) {
+    const int w = image.width(), h = image.height(), storedW = _plannedW;
+    const auto& px = image.pixels();
+    if (!store(storedW, _plannedH, nullptr, _planGrey)) return false;
     // Shelf by shelf through one buffer: every stored texel is written, gaps clear. Each
     // piece's ring repeats the picture's own neighbours, or its edge texels where the picture
     // ends (as clamping would read them); a stretched piece's neighbours are its own texels.
     std::vector<unsigned char> buffer;
     bool ok = true;
-    for (size_t s = 0; s < shelves.size() && ok; ++s) {
-        const Shelf& shelf = shelves[s];
+    for (size_t s = 0; s < _shelves.size() && ok; ++s) {
+        const Shelf& shelf = _shelves[s];
         buffer.assign(size_t(storedW) * size_t(shelf.h) * 4, 0);
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            if (shelfOf[i] != int(s)) continue;
-            const Piece& p = pieces[i];
+        for (size_t i = 0; i < _plannedPieces.size(); ++i) {
+            if (_shelfOf[i] != int(s)) continue;
+            const Piece& p = _plannedPieces[i];
             for (int r = -1; r <= p.storedHeight(); ++r) {
                 const int sy = std::clamp(p.y + r, 0, h - 1);
                 unsigned char* out = &buffer[(size_t(p.storedY + r - shelf.y) * size_t(storedW) + size_t(p.storedX - 1)) * 4];
@@ -262,7 +303,7 @@ bool Texture2D::storePieces(const Image& image, size_t wholeArea, bool grey) {
     if (!ok) return false;
     _width = w;
     _height = h;
-    _pieces = std::move(pieces);
+    _pieces = std::move(_plannedPieces);
     return true;
 }
 

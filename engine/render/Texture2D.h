@@ -22,9 +22,18 @@ public:
     // and read clear, as the whole canvas would there. A grey picture (a white glow, a black
     // shadow, a line drawing) keeps one channel of colour beside its alpha: half the bytes, read
     // as the same texels.
-    // Atlas pages are sampled through texU/texV by their frames, so they are never pieced.
-    enum class Layout { MayBePieced, Whole };
+    // An atlas page is drawn only through its frames (texU/texV), which learn what they need of
+    // their own pixels: it is stored whole, never pieced, and learns nothing of its pixels.
+    enum class Layout { MayBePieced, AtlasPage };
     bool initWithImage(Image& image, Layout layout = Layout::MayBePieced);
+    // initWithImage in two halves, so a picture decoded on a worker is studied there too: prepare
+    // premultiplies `image` in place and learns what sprites need of its pixels and how it will
+    // be stored, without the GL (any thread, on a texture no other thread holds); upload stores
+    // it from the same image (the GL's thread). `maxSide` is the storage's side limit known to
+    // the caller; upload stores within the GL's own.
+    void prepare(Image& image, Layout layout, int maxSide);
+    bool isPrepared() const { return _plan != Plan::None; }
+    bool upload(const Image& image);
     // A `width` x `height` picture of one colour (straight alpha, not fully transparent), the
     // same texture initWithImage makes of such a picture, without its pixels in memory.
     bool initAsSolid(int width, int height, const Color4B& straight);
@@ -150,11 +159,13 @@ private:
     // its own format; false on a GL error.
     bool uploadRows(int y, int width, int rows, const unsigned char* rgba);
     size_t texelBytes() const { return _grey ? 2 : 4; }
-    // Stores premultiplied `image` as pieces (its covered runs, or bands of its whole width
-    // when it has no clear areas), when that holds at most three quarters of the `wholeArea`
-    // texels it would otherwise take and saves kMinPiecedSaving (kMinBandedSaving for bands);
-    // false (nothing stored) otherwise.
-    bool storePieces(const Image& image, size_t wholeArea, bool grey);
+    // Plans premultiplied `image` as pieces (its covered runs, or bands of its whole width when
+    // it has no clear areas), when that holds at most three quarters of the `wholeArea` texels it
+    // would otherwise take, saves kMinPiecedSaving (kMinBandedSaving for bands) and fits
+    // `maxSide`; false (nothing planned) otherwise.
+    bool planPieces(const Image& image, size_t wholeArea, bool grey, int maxSide);
+    // Stores the planned pieces of `image`, shelf by shelf.
+    bool storePieces(const Image& image);
     // Drops what was known of the pixels (coverage, outline, opaque parts).
     void forgetPixels();
     void computeCoverage(const Image& image, int x0, int y0, int w, int h);
@@ -167,6 +178,18 @@ private:
     std::vector<uint8_t> _coverage;
     std::vector<Rect> _runs;
     std::vector<Piece> _pieces;
+    // What prepare chose and upload carries out.
+    enum class Plan { None, OneTexel, Pieces, Trimmed, Whole };
+    Plan _plan = Plan::None;
+    bool _planGrey = false;
+    int _boxX = 0, _boxY = 0, _boxW = 0, _boxH = 0;  // the trimmed part
+    struct Shelf {
+        int y, h;
+    };
+    std::vector<Piece> _plannedPieces;
+    std::vector<Shelf> _shelves;
+    std::vector<int> _shelfOf;  // each planned piece's shelf
+    int _plannedW = 0, _plannedH = 0;
     int _coverageCols = 0, _coverageRows = 0;
     unsigned _name = 0;
     int _width = 0, _height = 0;

@@ -40,31 +40,38 @@ Texture2D* TextureCache::placeholder(const std::string& name) {
 Texture2D* TextureCache::loadPicture(const std::string& name) {
     Texture2D* tex = nullptr;
     Image img;
+    RefPtr<Texture2D> prepared;
     std::string why;
-    Decode decoded = decodeFile(name, img, why);
+    Decode decoded = decodeFile(name, img, prepared, why);
     if (decoded == Decode::Missing) {
         reportError("missing picture \"%s\"", name.c_str());
     } else if (decoded == Decode::Damaged) {
         reportError("cannot decode picture \"%s\": %s", name.c_str(), why.c_str());
+    } else if (!(tex = makeTexture(img, prepared, Texture2D::Layout::MayBePieced))) {
+        reportError("cannot upload picture \"%s\"", name.c_str());
     } else {
-        tex = new Texture2D();
-        if (!tex->initWithImage(img)) {
-            reportError("cannot upload picture \"%s\"", name.c_str());
-            tex->release();
-            tex = nullptr;
-        } else {
-            tex->setPath(name);
-        }
+        tex->setPath(name);
     }
     // The placeholder is cached under the name too, so the error is reported once per scene.
     return tex ? tex : placeholder(name);
 }
 
-TextureCache::Decode TextureCache::decodeFile(const std::string& file, Image& image, std::string& why) {
+Texture2D* TextureCache::makeTexture(Image& image, RefPtr<Texture2D>& prepared, Texture2D::Layout layout) {
+    Texture2D* tex = prepared ? prepared.get() : new Texture2D();
+    if (prepared) tex->retain();  // the caller's reference from here
+    prepared.reset();
+    if (!tex->isPrepared()) tex->prepare(image, layout, Image::maxSide());
+    if (tex->upload(image)) return tex;
+    tex->release();
+    return nullptr;
+}
+
+TextureCache::Decode TextureCache::decodeFile(const std::string& file, Image& image, RefPtr<Texture2D>& prepared,
+                                              std::string& why) {
     FileUtils& files = FileUtils::instance();
     const std::string path = files.fullPathFor(file);
     if (path.empty()) return Decode::Missing;
-    switch (PicturePrefetch::instance().take(file, path, image, why)) {
+    switch (PicturePrefetch::instance().take(file, path, image, prepared, why)) {
         case PicturePrefetch::Outcome::Decoded: return Decode::Ok;
         case PicturePrefetch::Outcome::Unreadable: return Decode::Missing;
         case PicturePrefetch::Outcome::Damaged: return Decode::Damaged;
@@ -78,17 +85,17 @@ TextureCache::Decode TextureCache::decodeFile(const std::string& file, Image& im
 void TextureCache::prefetch(const std::vector<std::string>& names, unsigned workers) {
     FileUtils& files = FileUtils::instance();
     std::vector<PicturePrefetch::File> list;
-    auto add = [&](const std::string& file) {
+    auto add = [&](const std::string& file, bool page) {
         for (const PicturePrefetch::File& f : list)
             if (f.name == file) return;
-        if (std::string path = files.fullPathFor(file); !path.empty()) list.push_back({file, std::move(path)});
+        if (std::string path = files.fullPathFor(file); !path.empty()) list.push_back({file, std::move(path), page});
     };
     for (const std::string& name : names) {
         if (getTextureForKey(name)) continue;
         const AtlasFrame* frame = atlas().find(name);
-        if (frame && !_pages.count(frame->page)) add(frame->page);
+        if (frame && !_pages.count(frame->page)) add(frame->page, true);
         // A packed picture whose page fails is loaded loose; that is rare enough to decode then.
-        if (!frame) add(name);
+        if (!frame) add(name, false);
     }
     PicturePrefetch::instance().start(std::move(list), workers);
 }
@@ -116,8 +123,9 @@ Texture2D* TextureCache::frameFromAtlas(const std::string& name, const AtlasFram
     Page& page = _pages[frame.page];  // also remembers a failed page until the scene changes
     const AtlasPage* listed = _atlas.page(frame.page);
     Image img;
+    RefPtr<Texture2D> prepared;
     std::string why;
-    Decode decoded = decodeFile(frame.page, img, why);
+    Decode decoded = decodeFile(frame.page, img, prepared, why);
     if (decoded == Decode::Missing) {
         reportError("missing atlas page \"%s\"; its pictures are loaded from their own files", frame.page.c_str());
         return nullptr;
@@ -133,10 +141,9 @@ Texture2D* TextureCache::frameFromAtlas(const std::string& name, const AtlasFram
                     listed->height);
         return nullptr;
     }
-    auto* tex = new Texture2D();
-    if (!tex->initWithImage(img, Texture2D::Layout::Whole)) {
+    Texture2D* tex = makeTexture(img, prepared, Texture2D::Layout::AtlasPage);
+    if (!tex) {
         reportError("cannot upload atlas page \"%s\"; its pictures are loaded from their own files", frame.page.c_str());
-        tex->release();
         return nullptr;
     }
     tex->setPath(frame.page);

@@ -47,6 +47,39 @@ void writePicture(const fs::path& path, int width, int height) {
     ASSERT_TRUE(png_image_write_to_file(&img, path.c_str(), 0, px.data(), 0, nullptr));
 }
 
+// A picture of `pixel(x, y, rgba)`'s colours.
+template <class Pixel>
+void writePicture(const fs::path& path, int width, int height, Pixel pixel) {
+    std::vector<unsigned char> px(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixel(x, y, &px[(size_t(y) * size_t(width) + size_t(x)) * 4]);
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = png_uint_32(width);
+    img.height = png_uint_32(height);
+    img.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&img, path.c_str(), 0, px.data(), 0, nullptr));
+}
+
+// Everything a texture learnt of its pixels and how it stored them.
+void expectSameFacts(const Texture2D* a, const Texture2D* b) {
+    EXPECT_EQ(a->getPixelsWide(), b->getPixelsWide());
+    EXPECT_EQ(a->getPixelsHigh(), b->getPixelsHigh());
+    EXPECT_EQ(a->isOpaque(), b->isOpaque());
+    EXPECT_EQ(a->isStoredGrey(), b->isStoredGrey());
+    EXPECT_EQ(a->storedBytes(), b->storedBytes());
+    EXPECT_EQ(a->isPieced(), b->isPieced());
+    EXPECT_EQ(a->pieces().size(), b->pieces().size());
+    EXPECT_EQ(a->coverageCols(), b->coverageCols());
+    EXPECT_EQ(a->coverageRows(), b->coverageRows());
+    EXPECT_TRUE(a->coveredRuns() == b->coveredRuns());
+    EXPECT_TRUE(a->opaqueRects() == b->opaqueRects());
+    EXPECT_TRUE(a->outline() == b->outline());
+    EXPECT_FLOAT_EQ(a->texU(7), b->texU(7));
+    EXPECT_FLOAT_EQ(a->texV(9), b->texV(9));
+}
+
 using eng::test::threadCount;
 
 class PrefetchTest : public ::testing::Test {
@@ -115,6 +148,86 @@ TEST_F(PrefetchTest, PrefetchedPicturesAreTakenNotDecodedAgain) {
         EXPECT_FALSE(PicturePrefetch::instance().running());
         EXPECT_TRUE(errors.empty()) << errors.front();
     }
+}
+
+// The worker studies the pixels too (Texture2D::prepare), so the main thread only uploads; what
+// a prefetched picture knows of its pixels and how it is stored are what a plain load gives,
+// also when the GL's side limit, learnt after the workers started, refuses the planned pieces.
+TEST_F(PrefetchTest, APrefetchedPictureIsStudiedOnTheWorkerAsAPlainLoadStudiesIt) {
+    auto window = [](int w, int h) {  // a casing: opaque frame, a clear window
+        return [w, h](int x, int y, unsigned char* p) {
+            const bool inside = x > w / 8 && x < w - w / 8 && y > h / 8 && y < h - h / 8;
+            p[0] = (unsigned char)(x * 7), p[1] = (unsigned char)(y * 3), p[2] = 40, p[3] = inside ? 0 : 255;
+        };
+    };
+    writePicture(dir / "Casing.png", 1000, 1000, window(1000, 1000));
+    writePicture(dir / "Sky.png", 700, 700, [](int x, int, unsigned char* p) {  // rows alike: banded
+        p[0] = (unsigned char)x, p[1] = 120, p[2] = 200, p[3] = 255;
+    });
+    writePicture(dir / "Corner.png", 600, 600, [](int x, int y, unsigned char* p) {  // drawn in a corner: trimmed
+        const bool drawn = x < 150 && y < 150;
+        p[0] = (unsigned char)(x + y), p[1] = 30, p[2] = 60, p[3] = drawn ? (unsigned char)(100 + x % 100) : 0;
+    });
+    writePicture(dir / "Dim.png", 300, 300, [](int, int, unsigned char* p) { p[0] = p[1] = p[2] = 0, p[3] = 128; });
+    writePicture(dir / "Ball.png", 120, 120, [](int x, int y, unsigned char* p) {  // drawn by its outline
+        const int dx = x - 60, dy = y - 60;
+        p[0] = 200, p[1] = (unsigned char)y, p[2] = 20, p[3] = dx * dx + dy * dy < 50 * 50 ? 255 : 0;
+    });
+    const char* names[] = {"Casing.png", "Sky.png", "Corner.png", "Dim.png", "Ball.png"};
+    const int limit = Image::maxSide();
+    for (int sideLimit : {limit, 1000}) {
+        SCOPED_TRACE("GL side limit " + std::to_string(sideLimit));
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            TextureCache::instance().removeAllTextures();
+            Image::limitSide(sideLimit);
+            Texture2D* plain = loadTwice(name);
+            plain->retain();
+            Image::limitSide(limit);
+            // Each way of storing is seen: pieces, bands, a trimmed part, one texel, an outline.
+            const std::string n = name;
+            if (n == "Casing.png") {
+                EXPECT_EQ(plain->isPieced(), sideLimit != 1000);
+            }
+            if (n == "Sky.png") {
+                EXPECT_TRUE(plain->isPieced());
+            }
+            if (n == "Corner.png") {
+                EXPECT_LT(plain->storedBytes(), size_t(600 * 600 * 4 / 2));
+            }
+            if (n == "Dim.png") {
+                EXPECT_EQ(plain->storedBytes(), 4u);
+            }
+            if (n == "Ball.png") {
+                EXPECT_FALSE(plain->outline().empty());
+            }
+            TextureCache::instance().removeAllTextures();
+            TextureCache::instance().prefetch({name}, 1);
+            // Taken from the prefetch directly: prepared there, not yet uploaded.
+            Image image;
+            RefPtr<Texture2D> prepared;
+            std::string why;
+            const std::string path = FileUtils::instance().fullPathFor(name);
+            ASSERT_EQ(PicturePrefetch::instance().take(name, path, image, prepared, why),
+                      PicturePrefetch::Outcome::Decoded);
+            ASSERT_TRUE(prepared);
+            EXPECT_TRUE(prepared->isPrepared());
+            EXPECT_EQ(prepared->opaqueRects(), plain->opaqueRects()) << "learnt before the upload";
+            Image::limitSide(sideLimit);
+            ASSERT_TRUE(prepared->upload(image));
+            EXPECT_FALSE(prepared->isPrepared());
+            expectSameFacts(prepared, plain);
+            // And through the cache, as scenes take it.
+            TextureCache::instance().prefetch({name}, 1);
+            Texture2D* cached = loadTwice(name);
+            Image::limitSide(limit);
+            expectSameFacts(cached, plain);
+            plain->release();
+        }
+    }
+    // The casing's pieces are wider than it by their rings: a 1000-texel GL cannot hold them, so
+    // there it is stored as a rectangle, the same with or without the prefetch.
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(PrefetchTest, MissingOrDamagedPictureIsReportedOnceWithTheWordsOfAPlainLoad) {
