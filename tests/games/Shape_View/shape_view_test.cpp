@@ -145,7 +145,9 @@ TEST_F(ShapeViewTest, ChoosingAShapeMarksItSpeaksItAndPopsItIn) {
         EXPECT_FLOAT_EQ(listButton(c.shape)->getScale(), 1.f);
         // Only the chosen character is built.
         for (int other = 1; other <= Shape_View::kShapeCount; ++other)
-            if (other != c.shape) EXPECT_EQ(built(other), nullptr) << other;
+            if (other != c.shape) {
+                EXPECT_EQ(built(other), nullptr) << other;
+            }
     }
 }
 
