@@ -1,5 +1,6 @@
 #include "Classes/Musical_View.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Classes/GameGlobals.h"
@@ -30,6 +31,17 @@ const eng::Vec2 kGuitarButtonPos[] = {{307.48f, 457.77f}, {308.45f, 509.75f}, {3
                                       {310.37f, 754.28f}, {311.33f, 799.05f}};
 const eng::Vec2 kStringPos[] = {{228.54f, 274.37f}, {248.76f, 273.89f}, {270.9f, 274.85f}, {293.04f, 276.3f},
                                 {314.22f, 273.89f}, {338.29f, 274.85f}, {358.51f, 274.37f}, {379.21f, 271.48f}};
+
+// The pictures of the instruments built as they come (the piano's are its own).
+constexpr const char* kXyloStandRight = "Xylophone_Stand2.png";
+constexpr const char* kXyloStandLeft = "Xylophone_Stand.png";
+constexpr const char* kXyloBar = "Xylophone_%d.png";
+constexpr const char* kDrumPicture = "Drum_%d.png";
+constexpr const char* kTrumpetKey = "Trumpet_Key_%d.png";
+constexpr const char* kTrumpetBody = "Trumpet.png";
+constexpr const char* kGuitarBody = "Guitar.png";
+constexpr const char* kGuitarButton = "Guitar_btn%d.png";
+constexpr const char* kGuitarString = "Guitar_Thred%d.png";
 
 using GameKit::playEffect;
 using GameKit::pulse;
@@ -84,11 +96,7 @@ bool Musical_View::init() {
         Layers[i]->setPosition(startX[i], 0);
         addChild(Layers[i], 0);
     }
-    buildPiano(Layers[kPiano]);
-    buildXylophone(Layers[kXylophone]);
-    buildDrums(Layers[kDrum]);
-    buildTrumpet(Layers[kTrumpet]);
-    buildGuitar(Layers[kGuitar]);
+    buildInstrument(kPiano);
 
     Title = eng::Label::createWithTTF(titleOf(kPiano), "POETSENONE-REGULAR.TTF", 70);
     Title->enableOutline(eng::Color4B(72, 2, 130, 255), 4);
@@ -118,6 +126,65 @@ void Musical_View::preloadSounds() {
         for (int k = 1; k <= set.count; ++k) eng::AudioEngine::preloadEffect(Pictures::numbered(set.format, k));
 }
 
+std::vector<std::string> Musical_View::picturesOf(int instrument) {
+    std::vector<std::string> files;
+    auto numbered = [&](const char* format, int count) {
+        for (int k = 1; k <= count; ++k) files.push_back(Pictures::numbered(format, k));
+    };
+    switch (instrument) {
+        case kXylophone:
+            files = {kXyloStandRight, kXyloStandLeft};
+            numbered(kXyloBar, kBars);
+            break;
+        case kDrum: numbered(kDrumPicture, kDrums); break;
+        case kTrumpet:
+            numbered(kTrumpetKey, kTrumpetKeys);
+            files.push_back(kTrumpetBody);
+            break;
+        case kGuitar:
+            files = {kGuitarBody};
+            numbered(kGuitarButton, kStrings);
+            numbered(kGuitarString, kStrings);
+            break;
+        default: break;
+    }
+    return files;
+}
+
+void Musical_View::buildInstrument(int instrument) {
+    if (Built[instrument]) return;
+    Built[instrument] = true;
+    eng::Layer* layer = Layers[instrument];
+    switch (instrument) {
+        case kPiano: buildPiano(layer); break;
+        case kXylophone: buildXylophone(layer); break;
+        case kDrum: buildDrums(layer); break;
+        case kTrumpet: buildTrumpet(layer); break;
+        case kGuitar: buildGuitar(layer); break;
+    }
+}
+
+void Musical_View::emptyInstrument(int instrument) {
+    if (instrument == kPiano || instrument == Instrument_No || !Built[instrument]) return;
+    Built[instrument] = false;
+    Layers[instrument]->removeAllChildren();  // with any note still flying from the trumpet
+    auto clear = [](eng::Sprite** parts, int count) { std::fill(parts, parts + count + 1, nullptr); };
+    switch (instrument) {
+        case kXylophone: clear(Xylo_Bars, kBars); break;
+        case kDrum: clear(Drums, kDrums); break;
+        case kTrumpet: clear(Trumpet_Keys, kTrumpetKeys); break;
+        case kGuitar:
+            clear(Guitar_Buttons, kStrings);
+            clear(Guitar_Strings, kStrings);
+            break;
+    }
+}
+
+void Musical_View::prefetchInstrument(int instrument) {
+    if (instrument < kPiano || instrument > kGuitar || Built[instrument]) return;
+    Pictures::prefetch(picturesOf(instrument));
+}
+
 void Musical_View::buildPiano(eng::Layer* layer) {
     Pictures::add(layer, "piano2.png", eng::Vec2(224.21f, 534.3f))->setScale(Fit_Scale.x, Fit_Scale.y);
     float y = 845;
@@ -142,11 +209,11 @@ void Musical_View::buildPiano(eng::Layer* layer) {
 }
 
 void Musical_View::buildXylophone(eng::Layer* layer) {
-    Pictures::add(layer, "Xylophone_Stand2.png", eng::Vec2(419.16f, 510.23f));
-    Pictures::add(layer, "Xylophone_Stand.png", eng::Vec2(228.54f, 510.23f));
+    Pictures::add(layer, kXyloStandRight, eng::Vec2(419.16f, 510.23f));
+    Pictures::add(layer, kXyloStandLeft, eng::Vec2(228.54f, 510.23f));
     float y = 842.85f;
     for (int k = 1; k <= kBars; ++k) {
-        eng::Sprite* bar = Pictures::add(layer, Pictures::numbered("Xylophone_%d.png", k), eng::Vec2(323, y));
+        eng::Sprite* bar = Pictures::add(layer, Pictures::numbered(kXyloBar, k), eng::Vec2(323, y));
         bar->setScale(Fit_Scale.x, Fit_Scale.y);
         Xylo_Bars[k] = bar;
         y = y - bar->getBoundingBox().size.height - 12;
@@ -155,27 +222,27 @@ void Musical_View::buildXylophone(eng::Layer* layer) {
 
 void Musical_View::buildDrums(eng::Layer* layer) {
     for (int k = 1; k <= kDrums; ++k)
-        Drums[k] = Pictures::add(layer, Pictures::numbered("Drum_%d.png", k), kDrumPos[k - 1]);
+        Drums[k] = Pictures::add(layer, Pictures::numbered(kDrumPicture, k), kDrumPos[k - 1]);
 }
 
 void Musical_View::buildTrumpet(eng::Layer* layer) {
     float y = 633.46f;
     for (int k = 1; k <= kTrumpetKeys; ++k) {
         eng::Sprite* key =
-            Pictures::add(layer, Pictures::numbered("Trumpet_Key_%d.png", k), eng::Vec2(kTrumpetKeyX, y));
+            Pictures::add(layer, Pictures::numbered(kTrumpetKey, k), eng::Vec2(kTrumpetKeyX, y));
         key->setAnchorPoint(eng::Vec2(0, 0.5f));
         key->setScale(Fit_Scale.x, Fit_Scale.y);
         Trumpet_Keys[k] = key;
         y = y - key->getBoundingBox().size.height - 6;
     }
-    Pictures::add(layer, "Trumpet.png", eng::Vec2(321.44f, 510.23f));
+    Pictures::add(layer, kTrumpetBody, eng::Vec2(321.44f, 510.23f));
 }
 
 void Musical_View::buildGuitar(eng::Layer* layer) {
-    Pictures::add(layer, "Guitar.png", eng::Vec2(305.08f, 518.42f));
+    Pictures::add(layer, kGuitarBody, eng::Vec2(305.08f, 518.42f));
     for (int k = 1; k <= kStrings; ++k) {
-        Guitar_Buttons[k] = Pictures::add(layer, Pictures::numbered("Guitar_btn%d.png", k), kGuitarButtonPos[k - 1]);
-        Guitar_Strings[k] = Pictures::add(layer, Pictures::numbered("Guitar_Thred%d.png", k), kStringPos[k - 1]);
+        Guitar_Buttons[k] = Pictures::add(layer, Pictures::numbered(kGuitarButton, k), kGuitarButtonPos[k - 1]);
+        Guitar_Strings[k] = Pictures::add(layer, Pictures::numbered(kGuitarString, k), kStringPos[k - 1]);
     }
 }
 
@@ -187,6 +254,9 @@ bool Musical_View::contains(eng::Sprite* sprite) const {
 
 bool Musical_View::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     GameFrame::onTouchBegan(touch, event);
+    // The instrument an arrow brings decodes while the finger is down.
+    if (arrowAnswers(Next_Arrow)) prefetchInstrument(Instrument_No + 1);
+    if (arrowAnswers(Prev_Arrow)) prefetchInstrument(Instrument_No - 1);
     switch (Instrument_No) {
         case kPiano: beginPiano(); break;
         case kXylophone: beginXylophone(); break;
@@ -426,7 +496,14 @@ void Musical_View::changeInstrument(bool forward) {
         if (s.from != Instrument_No || s.forward != forward) continue;
         Title->setString(s.title);
         const float leavingX = s.plusW ? w + s.leavingX : s.leavingX;
-        Layers[s.from]->runAction(eng::MoveTo::create(kSlideTime, eng::Vec2(leavingX, 0)));
+        buildInstrument(s.arrives);
+        // A layer still sliding the other way turns back, and one coming back is not emptied.
+        Layers[s.from]->stopAllActions();
+        Layers[s.arrives]->stopAllActions();
+        const int leaving = s.from;
+        Layers[s.from]->runAction(eng::Sequence::create(
+            {eng::MoveTo::create(kSlideTime, eng::Vec2(leavingX, 0)),
+             eng::CallFunc::create([this, leaving] { emptyInstrument(leaving); })}));
         Layers[s.arrives]->runAction(eng::MoveTo::create(kSlideTime, eng::Vec2(0, 0)));
         if (s.arrives == kGuitar) Next_Arrow->setOpacity(kArrowIdle);
         if (s.arrives == kPiano) Prev_Arrow->setOpacity(kArrowIdle);

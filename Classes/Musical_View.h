@@ -3,9 +3,13 @@
 // piano also carries five song buttons that replace the background music by a looped song, and
 // a sixth button that switches the music off and on. No goal, no celebration.
 // The music toggle keeps its state in its tag: 1 means switched off by the toggle.
+// The piano, which holds the songs' state, is built at the start; each other instrument is built
+// as it slides in (its pictures decoded on a worker while the finger is on the arrow) and
+// emptied once it has slid away, so the pictures of one or two instruments are held, not five.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Classes/GameFrame.h"
 
@@ -43,9 +47,16 @@ public:
     static constexpr uint8_t kArrowIdle = 200;   // an arrow at this opacity does not answer
 
     static const char* titleOf(int instrument);
+    // The pictures instrument `instrument` is built of (the piano's apart).
+    static std::vector<std::string> picturesOf(int instrument);
 
 private:
     void preloadSounds();
+    // Builds instrument `instrument` on its layer, unless it is built.
+    void buildInstrument(int instrument);
+    // Empties the layer of an instrument that has slid away (never the piano or the one shown).
+    void emptyInstrument(int instrument);
+    void prefetchInstrument(int instrument);
     void buildPiano(eng::Layer* layer);
     void buildXylophone(eng::Layer* layer);
     void buildDrums(eng::Layer* layer);
@@ -92,6 +103,7 @@ private:
     eng::Vec2 Fit_Scale{1, 1};
 
     eng::Layer* Layers[kGuitar + 1] = {};  // 1-based by instrument
+    bool Built[kGuitar + 1] = {};
     eng::Sprite* Background = nullptr;
     eng::Sprite* Piano_Keys[kPianoKeys + 1] = {};
     eng::Sprite* Song_Buttons[kSongButtons + 1] = {};

@@ -116,7 +116,7 @@ protected:
 
 // ---------------------------------------------------------------- layout
 
-TEST_F(MusicalView, OpensOnThePianoWithTheOtherLayersParkedLeft) {
+TEST_F(MusicalView, OpensOnThePianoWithTheOtherLayersParkedLeftAndNotYetBuilt) {
     open();
     std::vector<LayerNodes> all = layers();
     ASSERT_EQ(all.size(), 5u);
@@ -124,6 +124,9 @@ TEST_F(MusicalView, OpensOnThePianoWithTheOtherLayersParkedLeft) {
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_FLOAT_EQ(all[i].layer.x, startX[i]) << "layer " << i + 1;
         EXPECT_FLOAT_EQ(all[i].layer.y, 0) << "layer " << i + 1;
+        if (i > 0) {
+            EXPECT_TRUE(all[i].children.empty()) << "layer " << i + 1;
+        }
     }
     EXPECT_EQ(title(), "PIANO");
     EXPECT_EQ(node("Instument_bg.png").z, 0);
@@ -153,12 +156,16 @@ TEST_F(MusicalView, OpensOnThePianoWithTheOtherLayersParkedLeft) {
     std::vector<DumpNode> buttons = parts(1, "Piano_music");
     ASSERT_EQ(buttons.size(), 6u);
     for (int n = 1; n <= 6; ++n) EXPECT_EQ(buttons[size_t(n - 1)].name, numbered("Piano_music%d_2.png", n));
+}
 
+TEST_F(MusicalView, EachInstrumentIsLaidOutAsItSlidesIn) {
+    open();
     // Xylophone bars 12 apart from y 842.85; trumpet keys hang from their left ends, 6 apart.
+    goTo(2);
     std::vector<DumpNode> bars = parts(2, "Xylophone_");
+    float y = 842.85f;
     bars.erase(bars.begin(), bars.begin() + 2);  // the two stands
     ASSERT_EQ(bars.size(), 8u);
-    y = 842.85f;
     for (int k = 1; k <= 8; ++k) {
         EXPECT_NEAR(bars[size_t(k - 1)].y, y, 0.01) << "bar " << k;
         if (k > 1) {
@@ -166,6 +173,11 @@ TEST_F(MusicalView, OpensOnThePianoWithTheOtherLayersParkedLeft) {
         }
         y = y - bars[size_t(k - 1)].height - 12;
     }
+    tapNext();
+    wait(0.45);
+    EXPECT_EQ(parts(3, "Drum_").size(), 9u);
+    tapNext();
+    wait(0.45);
     std::vector<DumpNode> trumpet = parts(4, "Trumpet");
     ASSERT_EQ(trumpet.size(), 9u);
     EXPECT_EQ(trumpet.back().name, "Trumpet.png");  // the body covers the keys' left ends
@@ -178,7 +190,11 @@ TEST_F(MusicalView, OpensOnThePianoWithTheOtherLayersParkedLeft) {
         y = y - key.height - 6;
     }
     // Guitar: buttons and strings alternate after the body.
+    tapNext();
+    wait(0.45);
     std::vector<DumpNode> guitar = layers()[4].children;
+    ASSERT_FALSE(guitar.empty());
+    EXPECT_EQ(guitar[0].name, "Guitar.png");
     ASSERT_EQ(guitar.size(), 17u);
     for (int k = 1; k <= 8; ++k) {
         EXPECT_EQ(guitar[size_t(2 * k - 1)].name, numbered("Guitar_btn%d.png", k));
@@ -396,6 +412,70 @@ TEST_F(MusicalView, TheArrowsSlideTheInstrumentsWithTheirTitlesAndStopAtBothEnds
     from = mark();
     tapPrev();
     EXPECT_TRUE(effects(from).empty());
+}
+
+// Only the piano and the instrument shown are built: one that slid away is emptied, with any
+// note still flying from the trumpet, and built again when it comes back. The piano keeps a
+// song's state while away.
+TEST_F(MusicalView, AnInstrumentThatSlidAwayIsEmptiedAndBuiltAgainWhenItComesBack) {
+    open();
+    tap(node("Piano_music2_2.png").x, node("Piano_music2_2.png").y);
+    wait(0.5);
+    const size_t songStarted = mark();
+    auto built = [&] {
+        std::vector<int> r;
+        std::vector<LayerNodes> all = layers();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (!all[i].children.empty()) r.push_back(int(i) + 1);
+        return r;
+    };
+    goTo(4);
+    EXPECT_EQ(built(), (std::vector<int>{1, 4}));
+    // A note in flight when the trumpet goes.
+    const DumpNode key = parts(4, "Trumpet_Key_")[2];
+    tap(key.x + 60, key.y);
+    ASSERT_EQ(parts(4, "Music_Node").size(), 1u);
+    tapNext();
+    harness->frames(3);
+    EXPECT_EQ(built(), (std::vector<int>{1, 4, 5})) << "both are seen while they slide";
+    wait(0.45);
+    EXPECT_EQ(built(), (std::vector<int>{1, 5}));
+    EXPECT_EQ(count("Music_Node"), 0);
+    for (int i = 4; i >= 1; --i) {
+        tapPrev();
+        wait(0.45);
+        EXPECT_EQ(built(), (i == 1 ? std::vector<int>{1} : std::vector<int>{1, i}));
+    }
+    EXPECT_EQ(parts(2, "Xylophone_").size(), 0u);
+    // Built again on the way back, laid out as before.
+    tapNext();
+    wait(0.45);
+    std::vector<DumpNode> bars = parts(2, "Xylophone_");
+    ASSERT_EQ(bars.size(), 10u);
+    EXPECT_NEAR(bars[2].y, 842.85, 0.01);
+    // The song chosen before is still the pressed one on the piano.
+    tapPrev();
+    wait(0.45);
+    EXPECT_EQ(node("Piano_music2_2.png").opacity, 150);
+    EXPECT_TRUE(since(songStarted, "music play").empty());
+    EXPECT_TRUE(since(songStarted, "music stop").empty());
+}
+
+// Arrows tapped in quick turns: the layer on its way out turns back and is not emptied.
+TEST_F(MusicalView, AnInstrumentCalledBackWhileSlidingAwayStaysBuilt) {
+    open();
+    tapNext();
+    wait(0.45);
+    tapNext();  // the xylophone starts to leave for the drums
+    harness->frames(3);
+    tapPrev();  // and is called back before it is gone
+    wait(0.45);
+    EXPECT_EQ(title(), "XYLOPHONE");
+    std::vector<LayerNodes> all = layers();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_FLOAT_EQ(all[1].layer.x, 0);
+    EXPECT_EQ(all[1].children.size(), 10u);
+    EXPECT_TRUE(all[2].children.empty()) << "the drums left again";
 }
 
 // Mended fault: a key held and released over an arrow stayed pressed on the layer sliding away.
