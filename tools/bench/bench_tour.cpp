@@ -216,6 +216,7 @@ int main(int argc, char** argv) {
         if (!g.factory) continue;
         double rssWarm = 0, rssLast = 0;
         long long liveWarm = 0, liveLast = 0;  // C++ objects alive: our heap, apart from the driver's
+        double peakSoFar = 0;  // the process's peak, to see which game's visits raise it
         for (int v = 1; v <= visits; ++v) {
             r.line("scene LevelScreen");
             r.line("frames 10");
@@ -224,7 +225,9 @@ int main(int argc, char** argv) {
             r.line("scene LevelScreen");
             r.line("frames 10");
             r.lines.clear();
-            double rss = r.field(r.window(), "rss_mb");
+            const std::string figures = r.window();
+            double rss = r.field(figures, "rss_mb");
+            peakSoFar = r.field(figures, "rss_peak_mb");
             long long live = (long long)(gAllocations.load() - gFrees.load());
             if (v == std::min(5, visits / 2)) {  // caches and pools at their working size
                 rssWarm = rss;
@@ -234,9 +237,9 @@ int main(int argc, char** argv) {
             liveLast = live;
         }
         std::printf("visits scene=%s visits=%d rss_mb_after_%d=%.1f rss_mb_after_%d=%.1f growth_mb=%.1f "
-                    "live_cxx_allocs_growth=%lld\n",
+                    "live_cxx_allocs_growth=%lld rss_peak_mb=%.1f\n",
                     g.sceneClass, visits, std::min(5, visits / 2), rssWarm, visits, rssLast, rssLast - rssWarm,
-                    liveLast - liveWarm);
+                    liveLast - liveWarm, peakSoFar);
         std::fflush(stdout);
     }
     std::string end = r.window();
