@@ -128,14 +128,18 @@ void FontAtlas::rasterise(char32_t codePoint, GlyphInfo& info) {
         int px, py;
         if (place(w + 2 * kPadding, h + 2 * kPadding, pageIndex, px, py)) {
             Page& page = _pages[pageIndex];
+            // Written with its clear border: a page started afresh keeps older glyphs' texels
+            // around it, which filtering at its edges must not reach.
+            const int cellW = w + 2 * kPadding, cellH = h + 2 * kPadding;
+            const int cellX = px, cellY = py;
             px += kPadding;
             py += kPadding;
             const unsigned tr = _textColor.r, tg = _textColor.g, tb = _textColor.b, ta = _textColor.a;
             const unsigned orr = _outlineColor.r, og = _outlineColor.g, ob = _outlineColor.b,
                            oa = _outlineColor.a;
-            _scratch.resize(size_t(w) * size_t(h) * 4);
+            _scratch.assign(size_t(cellW) * size_t(cellH) * 4, 0);
             for (int y = 0; y < h; ++y) {
-                unsigned char* row = &_scratch[size_t(y) * size_t(w) * 4];
+                unsigned char* row = &_scratch[(size_t(y + kPadding) * size_t(cellW) + kPadding) * 4];
                 for (int x = 0; x < w; ++x) {
                     // Text over outline, both premultiplied.
                     unsigned fa = f.at(x + left - f.left, y + (f.top - top)) * ta / 255;
@@ -152,7 +156,8 @@ void FontAtlas::rasterise(char32_t codePoint, GlyphInfo& info) {
                 glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
                 glBindTexture(GL_TEXTURE_2D, page.texture->getName());
                 glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, cellX, cellY, cellW, cellH, GL_RGBA, GL_UNSIGNED_BYTE,
+                                _scratch.data());
                 glBindTexture(GL_TEXTURE_2D, GLuint(previous));
                 Renderer::instance().noteTextureChange();
             }
@@ -255,9 +260,15 @@ bool FontAtlas::holdsAll(const std::vector<char32_t>& codePoints) const {
 
 void FontAtlas::dropGlyphs() {
     _glyphs.clear();
-    for (Page& p : _pages)
-        if (p.texture) p.texture->release();
-    _pages.clear();
+    // The first page's storage takes the glyphs made next (growing it again would clear and copy
+    // megabytes each time); the others go.
+    for (size_t i = 1; i < _pages.size(); ++i)
+        if (_pages[i].texture) _pages[i].texture->release();
+    if (_pages.size() > 1) _pages.resize(1);
+    if (!_pages.empty()) {
+        Page& first = _pages.front();
+        first.shelfX = first.shelfY = first.shelfH = 0;
+    }
 }
 
 size_t FontAtlas::getPageBytes() const {

@@ -38,8 +38,9 @@ public:
     const GlyphInfo& glyph(char32_t codePoint);
     // Whether every code point's glyph is made already.
     bool holdsAll(const std::vector<char32_t>& codePoints) const;
-    // Forgets every glyph and releases the pages (glyphs are made again on use). Only for an
-    // atlas whose glyphs no sprite shows.
+    // Forgets every glyph (they are made again on use), releases all pages but the first and
+    // packs the next glyphs into that one from its corner. Only for an atlas whose glyphs no
+    // sprite shows.
     void dropGlyphs();
     // An atlas one label alone uses starts afresh at this size rather than grow further, when
     // the label's new text needs glyphs it lacks: a large letter shown one at a time then holds
