@@ -207,10 +207,10 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
 }
 
 void Sprite::addOpaqueCore(Renderer& renderer, const Affine& t, unsigned opacity) const {
-    if (opacity != 255 || t.b != 0 || t.c != 0 || t.a == 0 || t.d == 0 ||
-        !(_blend == BlendFunc::ALPHA_PREMULTIPLIED) || _texture->isFlippedVertically() || _rect.size.width <= 0 ||
-        _rect.size.height <= 0)
+    if (opacity != 255 || t.a * t.d - t.b * t.c == 0 || !(_blend == BlendFunc::ALPHA_PREMULTIPLIED) ||
+        _texture->isFlippedVertically() || _rect.size.width <= 0 || _rect.size.height <= 0)
         return;
+    const bool upright = t.b == 0 && t.c == 0;
     const float sx = _contentSize.width / _rect.size.width, sy = _contentSize.height / _rect.size.height;
     for (const Rect& core : _texture->opaqueRects()) {
         // The rectangle within the shown one, in the node's space (y up, flips applied).
@@ -229,10 +229,32 @@ void Sprite::addOpaqueCore(Renderer& renderer, const Affine& t, unsigned opacity
             ly0 = _contentSize.height - ly0;
             ly1 = _contentSize.height - ly1;
         }
-        const Vec2 p0 = t.apply(Vec2(lx0, ly0)), p1 = t.apply(Vec2(lx1, ly1));
-        renderer.addOccluder(
-            Rect(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)));
+        if (upright) {
+            const Vec2 p0 = t.apply(Vec2(lx0, ly0)), p1 = t.apply(Vec2(lx1, ly1));
+            renderer.addOccluder(
+                Rect(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)));
+        } else {
+            renderer.addOccluder(uprightInside(t, lx0, ly0, lx1, ly1));
+        }
     }
+}
+
+Rect Sprite::uprightInside(const Affine& t, float x0, float y0, float x1, float y1) {
+    // The turned rectangle is C + alpha U + beta V for alpha, beta in [-1/2, 1/2]; an upright
+    // one of half sides (X, Y) about C lies inside when its four corners do, that is when
+    // |m11| X + |m12| Y <= 1/2 and |m21| X + |m22| Y <= 1/2 for M^-1 = [U V]^-1. It keeps the
+    // turned one's proportions, scaled by the largest k that fits.
+    const Vec2 centre = t.apply(Vec2((x0 + x1) / 2, (y0 + y1) / 2));
+    const double w = double(x1) - double(x0), h = double(y1) - double(y0);
+    const double ux = double(t.a) * w, uy = double(t.b) * w, vx = double(t.c) * h, vy = double(t.d) * h;
+    const double det = ux * vy - vx * uy;
+    if (det == 0) return Rect();
+    const double m11 = vy / det, m12 = -vx / det, m21 = -uy / det, m22 = ux / det;
+    const double halfX = std::hypot(ux, uy) / 2, halfY = std::hypot(vx, vy) / 2;
+    const double k = std::min(0.5 / (std::fabs(m11) * halfX + std::fabs(m12) * halfY),
+                              0.5 / (std::fabs(m21) * halfX + std::fabs(m22) * halfY));
+    const double X = k * halfX, Y = k * halfY;
+    return Rect(float(double(centre.x) - X), float(double(centre.y) - Y), float(2 * X), float(2 * Y));
 }
 
 }  // namespace eng

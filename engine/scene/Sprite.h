@@ -46,6 +46,11 @@ public:
     const char* getDescriptionType() const override { return "Sprite"; }
     std::string getDescriptionText() const override { return _fileName; }
 
+    // An upright rectangle (world space) inside rectangle (x0, y0)-(x1, y1) of a node's space
+    // as `transform` turns, shears or scales it, with its proportions: what a turned opaque
+    // picture surely hides. Empty when the transform flattens it.
+    static Rect uprightInside(const Affine& transform, float x0, float y0, float x1, float y1);
+
 protected:
     void setTextureInternal(Texture2D* texture, const std::string& fileName);
     void addOpaqueCore(Renderer& renderer, const Affine& transform, unsigned opacity) const;

@@ -469,6 +469,14 @@ std::vector<unsigned char> drawUnoccluded(Node* root) {
     return readAll(rt);
 }
 
+// The area of the largest upright rectangle of a w x h rectangle's proportions inside it turned
+// by `degrees`: scaled by k = min(w / (w|cos| + h|sin|), h / (w|sin| + h|cos|)).
+double uprightArea(double w, double h, double degrees) {
+    const double c = std::fabs(std::cos(degrees * 3.14159265358979 / 180)), s = std::fabs(std::sin(degrees * 3.14159265358979 / 180));
+    const double k = std::min(w / (w * c + h * s), h / (w * s + h * c));
+    return k * k * w * h;
+}
+
 int worstDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
     int worst = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
@@ -520,14 +528,16 @@ TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
     EXPECT_NEAR(r.drawnArea(), whole - core.size.width * 1.5 * core.size.height * 1.5, 2.0);
     EXPECT_LE(worstDifference(drawn, reference), 2);
 
-    // Turned or added, it hides nothing either; the pixels stay what they were.
+    // Turned, it hides an upright rectangle inside its turned core; added, nothing. The pixels
+    // stay what they were.
     struct Change {
         const char* what;
         void (*apply)(Sprite*);
+        double hidden;
     };
     const Change changes[] = {
-        {"turned", [](Sprite* s) { s->setRotation(10); }},
-        {"additive", [](Sprite* s) { s->setBlendFunc(BlendFunc::ADDITIVE); }},
+        {"turned", [](Sprite* s) { s->setRotation(10); }, uprightArea(core.size.width * 1.5, core.size.height * 1.5, 10)},
+        {"additive", [](Sprite* s) { s->setBlendFunc(BlendFunc::ADDITIVE); }, 0},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
@@ -537,9 +547,13 @@ TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
         c.apply(s);
         top->removeFromParent();
         root->addChild(s);
+        s->setOpacity(254);  // faded: what it and everything under it draw
+        drawToScreen(root);
+        const double all = r.drawnArea();
+        s->setOpacity(255);
         const std::vector<unsigned char> ref = drawUnoccluded(root);
         const std::vector<unsigned char> got = drawToScreen(root);
-        EXPECT_GE(r.drawnArea(), whole - 1.0);
+        EXPECT_NEAR(all - r.drawnArea(), c.hidden, 2.0);
         EXPECT_LE(worstDifference(got, ref), 2);
         top = s;
     }
@@ -665,7 +679,7 @@ TEST_F(DrawCostTest, SmallerQuadsLoseWhatAnOpaquePictureAboveHides) {
         {"over the shadow's edge", [](Sprite* s) { s->setPositionX(400); }, none, 20 * 60, 80 * 60},
         {"scaled over all of it", [](Sprite* s) { s->setScale(2); }, none, 120 * 100, 160 * 120},
         {"translucent", [](Sprite* s) { s->setOpacity(200); }, none, 0, 0},
-        {"turned", [](Sprite* s) { s->setRotation(15); }, none, 0, 0},
+        {"turned", [](Sprite* s) { s->setRotation(15); }, none, uprightArea(80, 60, 15), uprightArea(80, 60, 15)},
         {"added", [](Sprite* s) { s->setBlendFunc(BlendFunc::ADDITIVE); }, none, 0, 0},
         // The clip's edge is rounded to whole pixels: a pixel less of it hides (x 280..319).
         {"clipped to the left half", [](Sprite*) {}, Rect(0, 0, 320, 1136), 39 * 60, 39 * 60},
@@ -689,6 +703,47 @@ TEST_F(DrawCostTest, SmallerQuadsLoseWhatAnOpaquePictureAboveHides) {
     under->release();
     bg->release();
     shadow->release();
+    card->release();
+}
+
+// A turned opaque card hides the largest upright rectangle of its proportions inside it (a
+// wiggling button still hides most of what is under it), at any angle, scaled, flipped or
+// mirrored by a negative scale, and never a pixel more.
+TEST_F(DrawCostTest, ATurnedOpaquePictureHidesAnUprightRectangleInsideIt) {
+    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+    Texture2D* card = picture(120, 70, [](int x, int y) { return Color4B(uint8_t(x * 2), 200, uint8_t(y * 3), 255); });
+    Node* under = Node::create();
+    under->retain();
+    Sprite* back = Sprite::createWithTexture(bg);
+    back->setScale(10, 10.15f);
+    back->setPosition(320, 568);
+    under->addChild(back);
+    struct Case {
+        float degrees, scaleX, scaleY;
+        bool flipX;
+    };
+    const Case cases[] = {{3, 1, 1, false},   {15, 1.5f, 1.5f, false}, {45, 1, 1, false}, {90, 1, 1, false},
+                          {135, 2, 2, true},   {-30, 1, 1, false},      {180, 1, 1, false}, {20, -1.5f, 1.5f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("turned " + std::to_string(c.degrees) + " scaled " + std::to_string(c.scaleX));
+        Sprite* top = Sprite::createWithTexture(card);
+        top->setPosition(331.3f, 570.6f);
+        top->setRotation(c.degrees);
+        top->setScale(c.scaleX, c.scaleY);
+        top->setFlippedX(c.flipX);
+        double drawn = 0, whole = 0;
+        top->setOpacity(254);  // faded: hides nothing
+        drawWithTop(under, top, Rect(), false, &whole);
+        top->setOpacity(255);
+        const std::vector<unsigned char> reference = drawWithTop(under, top, Rect(), true, nullptr);
+        const std::vector<unsigned char> got = drawWithTop(under, top, Rect(), false, &drawn);
+        const double hidden = uprightArea(120 * std::fabs(c.scaleX), 70 * std::fabs(c.scaleY), c.degrees);
+        EXPECT_NEAR(whole - drawn, hidden, 2.0);
+        EXPECT_LE(worstDifference(got, reference), 1);
+        AutoreleasePool::instance().drain();
+    }
+    under->release();
+    bg->release();
     card->release();
 }
 
