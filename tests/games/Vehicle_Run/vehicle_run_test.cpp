@@ -131,7 +131,9 @@ TEST_F(VehicleRun, TurningPartsOfEveryVehicleAndOnlyTheChosenOneIsBuilt) {
         eng::Sprite* body = vehicle(v, n);
         ASSERT_NE(body, nullptr);
         for (int other = 1; other <= Vehicle_Run::kVehicles; ++other)
-            if (other != n) EXPECT_EQ(vehicle(v, other), nullptr) << other;
+            if (other != n) {
+                EXPECT_EQ(vehicle(v, other), nullptr) << other;
+            }
         std::vector<eng::Sprite*> p = parts(body);
         ASSERT_EQ(p.size(), expected[n - 1]);
         const Vehicle_Run::Vehicle& row = Vehicle_Run::kVehicleTable[n - 1];
