@@ -44,6 +44,8 @@ public:
     void addCoverableQuad(unsigned texture, BlendFunc blend, const Quad& quad);
     // A world rectangle that what is queued next paints with fully opaque pixels.
     void addOccluder(const Rect& worldRect);
+    // Whether anything queued could still be hidden by an occluder (none: it need not be made).
+    bool hasCoverable() const { return !_coverable.empty(); }
     // Quads at least this share of the target are worth splitting around what covers them.
     static constexpr float kCoverableShare = 1.f / 16.f;
     // Smaller quads down to this share (a button, a card, a shadow, a band of a background) get

@@ -207,7 +207,7 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
 }
 
 void Sprite::addOpaqueCore(Renderer& renderer, const Affine& t, unsigned opacity) const {
-    if (opacity != 255 || t.a * t.d - t.b * t.c == 0 || !(_blend == BlendFunc::ALPHA_PREMULTIPLIED) ||
+    if (!renderer.hasCoverable() || opacity != 255 || t.a * t.d - t.b * t.c == 0 || !(_blend == BlendFunc::ALPHA_PREMULTIPLIED) ||
         _texture->isFlippedVertically() || _rect.size.width <= 0 || _rect.size.height <= 0)
         return;
     const bool upright = t.b == 0 && t.c == 0;
