@@ -123,13 +123,15 @@ TEST_P(TargetPassMemoryTest, PicturesDrawnAroundATargetPassAreFreedWithTheirText
     if (!test::kGlibcHeap) GTEST_SKIP() << "needs glibc's own allocator";
     visitWithTargetPasses(Pass::None);  // the driver's own buffers, made at first use, stay
     const double before = allocatedMb();
+    // The next scene's picture, and any texture the process keeps for good (a fade's white texel).
+    const size_t texturesBefore = Texture2D::liveTextures();
     const double held = visitWithTargetPasses(GetParam());
     const double after = allocatedMb();
     // While shown, the four pictures and the target are there to see; afterwards nothing of
     // them is left (the driver's own buffers may shrink meanwhile, so both are measured).
     EXPECT_GT(held - after, 4.5) << "held " << held << " MB, then " << after;
     EXPECT_LT(after, before + 0.25) << "held " << held - before << " MB while shown";
-    EXPECT_EQ(Texture2D::liveTextures(), 1u);
+    EXPECT_EQ(Texture2D::liveTextures(), texturesBefore);
 }
 
 // Shows four 1 MB pictures, then asks for the next scene to be made once this one has ended.
