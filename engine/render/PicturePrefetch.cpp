@@ -52,17 +52,27 @@ void PicturePrefetch::decode(Job& job, const std::string& path) {
     }
     // The GL's own limit is learnt on the main thread while this runs; `take` and the upload
     // apply it.
-    if (!job.image.initWithPngData(data.data(), data.size(), &job.why, Image::kMaxSide)) {
+    Decoded& out = job.decoded;
+    if (!out.image.initWithPngData(data.data(), data.size(), &job.why, Image::kMaxSide)) {
         job.outcome = Outcome::Damaged;
         return;
     }
     job.outcome = Outcome::Decoded;
-    // No other thread sees this texture until it is taken.
-    Texture2D* prepared = new Texture2D();
-    prepared->prepare(job.image, job.file.atlasPage ? Texture2D::Layout::AtlasPage : Texture2D::Layout::MayBePieced,
-                      Image::kMaxSide);
-    job.prepared = prepared;
-    prepared->release();
+    // No other thread sees these textures until they are taken.
+    auto made = [](RefPtr<Texture2D>& slot) {
+        Texture2D* t = new Texture2D();
+        slot = t;
+        t->release();
+        return t;
+    };
+    made(out.texture)->prepare(out.image, job.file.atlasPage ? Texture2D::Layout::AtlasPage : Texture2D::Layout::MayBePieced,
+                               Image::kMaxSide);
+    // Frames read the page's premultiplied pixels, as they would on the main thread.
+    out.frames.resize(job.file.frames.size());
+    for (size_t i = 0; i < job.file.frames.size(); ++i) {
+        const Frame& f = job.file.frames[i];
+        if (!made(out.frames[i])->prepareFrame(out.image, f.x, f.y, f.width, f.height)) out.frames[i].reset();
+    }
 }
 
 void PicturePrefetch::work() {
@@ -82,8 +92,8 @@ void PicturePrefetch::work() {
     }
 }
 
-PicturePrefetch::Outcome PicturePrefetch::take(const std::string& name, const std::string& path, Image& image,
-                                               RefPtr<Texture2D>& prepared, std::string& why) {
+PicturePrefetch::Outcome PicturePrefetch::take(const std::string& name, const std::string& path, Decoded& decoded,
+                                               std::string& why) {
     std::unique_lock<std::mutex> lock(_mutex);
     Job* job = nullptr;
     for (Job& j : _jobs)
@@ -108,16 +118,15 @@ PicturePrefetch::Outcome PicturePrefetch::take(const std::string& name, const st
     why = std::move(job->why);
     if (outcome == Outcome::Decoded) {
         const int limit = Image::maxSide();
-        if (job->image.width() > limit || job->image.height() > limit) {
+        const Image& image = job->decoded.image;
+        if (image.width() > limit || image.height() > limit) {
             outcome = Outcome::Damaged;
-            why = Image::sideLimitMessage(job->image.width(), job->image.height(), limit);
+            why = Image::sideLimitMessage(image.width(), image.height(), limit);
         } else {
-            image = std::move(job->image);
-            prepared = std::move(job->prepared);
+            decoded = std::move(job->decoded);
         }
     }
-    job->image = Image();
-    job->prepared.reset();
+    job->decoded = Decoded();
     return outcome;
 }
 

@@ -26,10 +26,22 @@ public:
     static PicturePrefetch& instance();
     ~PicturePrefetch();
 
+    struct Frame {
+        int x = 0, y = 0, width = 0, height = 0;  // pixels in the page, from its top-left corner
+    };
     struct File {
         std::string name;  // the asset name the cache asks for
         std::string path;  // the file it was found at when the prefetch started
-        bool atlasPage = false;  // prepared as a page (Texture2D::Layout::AtlasPage)
+        bool atlasPage = false;     // prepared as a page (Texture2D::Layout::AtlasPage)
+        std::vector<Frame> frames;  // a page's pictures, prepared with it
+    };
+    // What `take` hands over for a decoded file.
+    struct Decoded {
+        Image image;                // its premultiplied pixels
+        RefPtr<Texture2D> texture;  // prepared from them, to be uploaded from `image`
+        // A page's frames in the order given, each prepared (Texture2D::prepareFrame) and to be
+        // attached to the page; null where a frame does not fit in the page.
+        std::vector<RefPtr<Texture2D>> frames;
     };
     // Starts decoding `files` in order on up to `workers` threads (at least one). A prefetch
     // already running is finished first.
@@ -37,15 +49,12 @@ public:
 
     enum class Outcome {
         NotPrefetched,  // not in the list (or taken already, or found at another path now)
-        Decoded,        // `image` holds the pixels, `prepared` the texture prepared from them
+        Decoded,        // `decoded` holds the pixels and what was prepared from them
         Unreadable,     // the file could not be read
         Damaged,        // not a PNG or damaged; `why` says how, in the decoder's words
     };
-    // The result for `name` found at `path`, moved out; waits while a worker decodes it. When
-    // decoded, `image` holds its premultiplied pixels and `prepared` a texture prepared from them,
-    // to be uploaded from `image` (or dropped).
-    Outcome take(const std::string& name, const std::string& path, Image& image, RefPtr<Texture2D>& prepared,
-                 std::string& why);
+    // The result for `name` found at `path`, moved out; waits while a worker decodes it.
+    Outcome take(const std::string& name, const std::string& path, Decoded& decoded, std::string& why);
 
     // Stops the workers after the file at hand, joins them and drops every result not taken.
     void finish();
@@ -61,8 +70,7 @@ private:
         File file;
         State state = State::Queued;
         Outcome outcome = Outcome::NotPrefetched;
-        Image image;
-        RefPtr<Texture2D> prepared;
+        Decoded decoded;
         std::string why;
     };
     void work();

@@ -437,10 +437,19 @@ std::vector<Vec2> Texture2D::outlineOf(const Image& image) {
 }
 
 bool Texture2D::initAsFrame(Texture2D* page, const Image& pageImage, int x, int y, int width, int height) {
-    if (!page || page->isAtlasFrame() || width <= 0 || height <= 0 || x < 0 || y < 0 ||
-        x + width > pageImage.width() || y + height > pageImage.height())
-        return false;
+    if (!page || page->isAtlasFrame()) return false;
+    return prepareFrame(pageImage, x, y, width, height) && attachToPage(page);
+}
+
+bool Texture2D::attachToPage(Texture2D* page) {
+    if (!page || page->isAtlasFrame() || page == this) return false;
     _page = page;
+    return true;
+}
+
+bool Texture2D::prepareFrame(const Image& pageImage, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > pageImage.width() || y + height > pageImage.height())
+        return false;
     _frameX = x;
     _frameY = y;
     _width = width;

@@ -45,6 +45,11 @@ public:
     // from the page's GL texture so neighbours on one page batch into one draw call. `pageImage`
     // is the page's decoded (premultiplied) pixels, read for the coverage grid.
     bool initAsFrame(Texture2D* page, const Image& pageImage, int x, int y, int width, int height);
+    // initAsFrame in two halves, as prepare and upload: prepareFrame learns what sprites need of
+    // the frame's pixels (any thread, on a texture no other thread holds), attachToPage then
+    // makes it a frame of `page`.
+    bool prepareFrame(const Image& pageImage, int x, int y, int width, int height);
+    bool attachToPage(Texture2D* page);
     bool isAtlasFrame() const { return _page != nullptr; }
     Texture2D* getAtlasPage() const { return _page; }
     unsigned getName() const { return _page ? _page->_name : _name; }

@@ -39,15 +39,14 @@ Texture2D* TextureCache::placeholder(const std::string& name) {
 
 Texture2D* TextureCache::loadPicture(const std::string& name) {
     Texture2D* tex = nullptr;
-    Image img;
-    RefPtr<Texture2D> prepared;
+    PicturePrefetch::Decoded file;
     std::string why;
-    Decode decoded = decodeFile(name, img, prepared, why);
+    Decode decoded = decodeFile(name, file, why);
     if (decoded == Decode::Missing) {
         reportError("missing picture \"%s\"", name.c_str());
     } else if (decoded == Decode::Damaged) {
         reportError("cannot decode picture \"%s\": %s", name.c_str(), why.c_str());
-    } else if (!(tex = makeTexture(img, prepared, Texture2D::Layout::MayBePieced))) {
+    } else if (!(tex = makeTexture(file, Texture2D::Layout::MayBePieced))) {
         reportError("cannot upload picture \"%s\"", name.c_str());
     } else {
         tex->setPath(name);
@@ -56,22 +55,24 @@ Texture2D* TextureCache::loadPicture(const std::string& name) {
     return tex ? tex : placeholder(name);
 }
 
-Texture2D* TextureCache::makeTexture(Image& image, RefPtr<Texture2D>& prepared, Texture2D::Layout layout) {
+Texture2D* TextureCache::makeTexture(PicturePrefetch::Decoded& decoded, Texture2D::Layout layout) {
+    RefPtr<Texture2D>& prepared = decoded.texture;
     Texture2D* tex = prepared ? prepared.get() : new Texture2D();
     if (prepared) tex->retain();  // the caller's reference from here
     prepared.reset();
-    if (!tex->isPrepared()) tex->prepare(image, layout, Image::maxSide());
-    if (tex->upload(image)) return tex;
+    if (!tex->isPrepared()) tex->prepare(decoded.image, layout, Image::maxSide());
+    if (tex->upload(decoded.image)) return tex;
     tex->release();
     return nullptr;
 }
 
-TextureCache::Decode TextureCache::decodeFile(const std::string& file, Image& image, RefPtr<Texture2D>& prepared,
+TextureCache::Decode TextureCache::decodeFile(const std::string& file, PicturePrefetch::Decoded& decoded,
                                               std::string& why) {
     FileUtils& files = FileUtils::instance();
     const std::string path = files.fullPathFor(file);
     if (path.empty()) return Decode::Missing;
-    switch (PicturePrefetch::instance().take(file, path, image, prepared, why)) {
+    Image& image = decoded.image;
+    switch (PicturePrefetch::instance().take(file, path, decoded, why)) {
         case PicturePrefetch::Outcome::Decoded: return Decode::Ok;
         case PicturePrefetch::Outcome::Unreadable: return Decode::Missing;
         case PicturePrefetch::Outcome::Damaged: return Decode::Damaged;
@@ -88,7 +89,14 @@ void TextureCache::prefetch(const std::vector<std::string>& names, unsigned work
     auto add = [&](const std::string& file, bool page) {
         for (const PicturePrefetch::File& f : list)
             if (f.name == file) return;
-        if (std::string path = files.fullPathFor(file); !path.empty()) list.push_back({file, std::move(path), page});
+        std::string path = files.fullPathFor(file);
+        if (path.empty()) return;
+        PicturePrefetch::File f{file, std::move(path), page, {}};
+        // A page's pictures are studied with it, in the order the page lists them.
+        if (const AtlasPage* listed = page ? _atlas.page(file) : nullptr)
+            for (const std::string& member : listed->frames)
+                if (const AtlasFrame* m = _atlas.find(member)) f.frames.push_back({m->x, m->y, m->width, m->height});
+        list.push_back(std::move(f));
     };
     for (const std::string& name : names) {
         if (getTextureForKey(name)) continue;
@@ -122,10 +130,10 @@ Texture2D* TextureCache::frameFromAtlas(const std::string& name, const AtlasFram
     }
     Page& page = _pages[frame.page];  // also remembers a failed page until the scene changes
     const AtlasPage* listed = _atlas.page(frame.page);
-    Image img;
-    RefPtr<Texture2D> prepared;
+    PicturePrefetch::Decoded file;
+    const Image& img = file.image;
     std::string why;
-    Decode decoded = decodeFile(frame.page, img, prepared, why);
+    Decode decoded = decodeFile(frame.page, file, why);
     if (decoded == Decode::Missing) {
         reportError("missing atlas page \"%s\"; its pictures are loaded from their own files", frame.page.c_str());
         return nullptr;
@@ -141,21 +149,33 @@ Texture2D* TextureCache::frameFromAtlas(const std::string& name, const AtlasFram
                     listed->height);
         return nullptr;
     }
-    Texture2D* tex = makeTexture(img, prepared, Texture2D::Layout::AtlasPage);
+    Texture2D* tex = makeTexture(file, Texture2D::Layout::AtlasPage);
     if (!tex) {
         reportError("cannot upload atlas page \"%s\"; its pictures are loaded from their own files", frame.page.c_str());
         return nullptr;
     }
     tex->setPath(frame.page);
     page.texture = tex;
-    // Every picture of the page at once: the decoded page is only at hand now.
-    for (const std::string& member : listed->frames) {
+    // Every picture of the page at once: the decoded page is only at hand now. Frames the
+    // prefetch studied are only attached (it listed them in this order).
+    const bool preparedFrames = file.frames.size() == listed->frames.size();
+    for (size_t i = 0; i < listed->frames.size(); ++i) {
+        const std::string& member = listed->frames[i];
         if (_textures.count(member)) continue;  // loaded loose earlier and still in use
         const AtlasFrame* f = _atlas.find(member);
-        auto* t = new Texture2D();
-        if (!t->initAsFrame(tex, img, f->x, f->y, f->width, f->height)) {
-            t->release();
-            continue;
+        Texture2D* t = preparedFrames ? file.frames[i].get() : nullptr;
+        if (t) {
+            t->retain();
+            if (!t->attachToPage(tex)) {
+                t->release();
+                continue;
+            }
+        } else {
+            t = new Texture2D();
+            if (!t->initAsFrame(tex, img, f->x, f->y, f->width, f->height)) {
+                t->release();
+                continue;
+            }
         }
         t->setPath(member);
         _textures[member] = t;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/PictureAtlas.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
@@ -52,11 +53,12 @@ private:
     Texture2D* placeholder(const std::string& name);
     Texture2D* loadPicture(const std::string& name);
     enum class Decode { Ok, Missing, Damaged };
-    // Reads and decodes an asset file, or takes it from the prefetch when it was decoded there
-    // (with the texture prepared from it there, `prepared`, which then only needs its upload).
-    Decode decodeFile(const std::string& file, Image& image, RefPtr<Texture2D>& prepared, std::string& why);
-    // A texture of `image` in `layout`: `prepared` uploaded when there is one; null on failure.
-    static Texture2D* makeTexture(Image& image, RefPtr<Texture2D>& prepared, Texture2D::Layout layout);
+    // Reads and decodes an asset file into `decoded.image`, or takes it from the prefetch when it
+    // was decoded there (with the texture, and a page's frames, prepared from it there).
+    Decode decodeFile(const std::string& file, PicturePrefetch::Decoded& decoded, std::string& why);
+    // A texture of `decoded.image` in `layout`: the prepared one uploaded when there is one;
+    // null on failure.
+    static Texture2D* makeTexture(PicturePrefetch::Decoded& decoded, Texture2D::Layout layout);
     // The frame texture of a packed picture, loading its page; null when the page is unusable.
     Texture2D* frameFromAtlas(const std::string& name, const AtlasFrame& frame);
     const PictureAtlas& atlas();

@@ -204,17 +204,17 @@ TEST_F(PrefetchTest, APrefetchedPictureIsStudiedOnTheWorkerAsAPlainLoadStudiesIt
             TextureCache::instance().removeAllTextures();
             TextureCache::instance().prefetch({name}, 1);
             // Taken from the prefetch directly: prepared there, not yet uploaded.
-            Image image;
-            RefPtr<Texture2D> prepared;
+            PicturePrefetch::Decoded decoded;
             std::string why;
             const std::string path = FileUtils::instance().fullPathFor(name);
-            ASSERT_EQ(PicturePrefetch::instance().take(name, path, image, prepared, why),
-                      PicturePrefetch::Outcome::Decoded);
+            ASSERT_EQ(PicturePrefetch::instance().take(name, path, decoded, why), PicturePrefetch::Outcome::Decoded);
+            Texture2D* prepared = decoded.texture;
             ASSERT_TRUE(prepared);
+            EXPECT_TRUE(decoded.frames.empty());
             EXPECT_TRUE(prepared->isPrepared());
             EXPECT_EQ(prepared->opaqueRects(), plain->opaqueRects()) << "learnt before the upload";
             Image::limitSide(sideLimit);
-            ASSERT_TRUE(prepared->upload(image));
+            ASSERT_TRUE(prepared->upload(decoded.image));
             EXPECT_FALSE(prepared->isPrepared());
             expectSameFacts(prepared, plain);
             // And through the cache, as scenes take it.
@@ -227,6 +227,63 @@ TEST_F(PrefetchTest, APrefetchedPictureIsStudiedOnTheWorkerAsAPlainLoadStudiesIt
     }
     // The casing's pieces are wider than it by their rings: a 1000-texel GL cannot hold them, so
     // there it is stored as a rectangle, the same with or without the prefetch.
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A page's pictures are studied on the worker with the page: the cache only attaches them, and
+// each knows what it knows after a plain load of the page.
+TEST_F(PrefetchTest, APrefetchedPageBringsItsPicturesStudied) {
+    // Two 100 x 80 pictures with clear corners (a coverage grid and an opaque core each) side by
+    // side on a 256 x 96 page.
+    writePicture(dir / "Atlas_p.png", 256, 96, [](int x, int y, unsigned char* p) {
+        const int fx = x < 128 ? x - 2 : x - 130, fy = y - 2;
+        const bool inside = fx >= 0 && fx < 100 && fy >= 0 && fy < 80;
+        const bool corner = (fx < 24 || fx >= 76) && (fy < 20 || fy >= 60);
+        p[0] = (unsigned char)(x * 3), p[1] = (unsigned char)(y * 2), p[2] = 120;
+        p[3] = inside && !corner ? 255 : 0;
+    });
+    std::ofstream(dir / "Atlases.txt") << "page Atlas_p.png 256 96\n"
+                                          "frame Card_a.png 2 2 100 80\n"
+                                          "frame Card_b.png 130 2 100 80\n";
+    const char* names[] = {"Card_a.png", "Card_b.png"};
+    std::vector<Texture2D*> plain;
+    for (const char* n : names) {
+        Texture2D* t = loadTwice(n);
+        ASSERT_TRUE(t->isAtlasFrame()) << n;
+        EXPECT_FALSE(t->opaqueRects().empty()) << n;
+        EXPECT_TRUE(t->hasCoverage()) << n;
+        t->retain();
+        plain.push_back(t);
+    }
+    TextureCache::instance().removeAllTextures();
+    errors.clear();
+
+    // Taken directly: the page, with its pictures prepared in the list's order.
+    TextureCache::instance().prefetch({"Card_b.png"}, 1);
+    PicturePrefetch::Decoded decoded;
+    std::string why;
+    ASSERT_EQ(PicturePrefetch::instance().take("Atlas_p.png", FileUtils::instance().fullPathFor("Atlas_p.png"),
+                                               decoded, why),
+              PicturePrefetch::Outcome::Decoded);
+    ASSERT_EQ(decoded.frames.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(decoded.frames[i]) << names[i];
+        EXPECT_FALSE(decoded.frames[i]->isAtlasFrame()) << "attached by the cache";
+        EXPECT_TRUE(decoded.frames[i]->opaqueRects() == plain[i]->opaqueRects()) << names[i];
+        EXPECT_TRUE(decoded.frames[i]->coveredRuns() == plain[i]->coveredRuns()) << names[i];
+    }
+
+    // Through the cache: frames of one page, the same as a plain load.
+    TextureCache::instance().prefetch({"Card_a.png"}, 1);
+    for (size_t i = 0; i < 2; ++i) {
+        Texture2D* t = loadTwice(names[i]);
+        ASSERT_TRUE(t->isAtlasFrame()) << names[i];
+        EXPECT_EQ(t->getAtlasPage(), TextureCache::instance().addImage(names[0])->getAtlasPage());
+        expectSameFacts(t, plain[i]);
+        plain[i]->release();
+    }
+    PicturePrefetch::instance().finish();
+    EXPECT_EQ(PicturePrefetch::instance().takenCount(), 1u);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
