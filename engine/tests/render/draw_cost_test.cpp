@@ -42,6 +42,23 @@ Texture2D* picture(int w, int h, auto at) {
     return tex;
 }
 
+// The opaque backdrop the hiding tests draw over: every texel differs from its neighbours.
+Texture2D* backdropPicture() {
+    return picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+}
+
+// A new node (retained: the caller releases it) whose first child is `backdrop` stretched to
+// 640 x 1136.8, the whole screen.
+Node* nodeOverScreenOf(Texture2D* backdrop) {
+    Node* node = Node::create();
+    node->retain();
+    Sprite* back = Sprite::createWithTexture(backdrop);
+    back->setScale(10, 10.15f);
+    back->setPosition(320, 568);
+    node->addChild(back);
+    return node;
+}
+
 std::vector<unsigned char> readAll(RenderTexture* rt) {
     std::vector<unsigned char> px(size_t(rt->getPixelsWide()) * size_t(rt->getPixelsHigh()) * 4);
     EXPECT_TRUE(rt->readPixels(0, 0, rt->getPixelsWide(), rt->getPixelsHigh(), px.data()));
@@ -488,7 +505,7 @@ int worstDifference(const std::vector<unsigned char>& a, const std::vector<unsig
 TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
     // A full-screen background, a panel with rounded (transparent) corners over part of it and
     // a translucent badge between them: only the panel's opaque core hides the background.
-    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+    Texture2D* bg = backdropPicture();
     Texture2D* panel = picture(300, 200, [](int x, int y) {
         const bool corner = (x < 20 || x >= 280) && (y < 20 || y >= 180);
         return Color4B(uint8_t(200 - x / 2), 40, uint8_t(y), corner ? 0 : 255);
@@ -499,12 +516,7 @@ TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
     EXPECT_EQ(panel->opaqueCore().origin, Vec2(21, 0));
     EXPECT_EQ(panel->opaqueCore().size, Size(258, 200));
     EXPECT_EQ(bg->opaqueCore().size, Size(64, 112));  // all opaque: the whole picture (its edges clamp)
-    Node* root = Node::create();
-    root->retain();
-    Sprite* back = Sprite::createWithTexture(bg);
-    back->setScale(10, 10.15f);  // 640 x 1136.8: the whole screen
-    back->setPosition(320, 568);
-    root->addChild(back);
+    Node* root = nodeOverScreenOf(bg);
     Sprite* mid = Sprite::createWithTexture(badge);
     mid->setPosition(200, 500);
     root->addChild(mid);
@@ -564,7 +576,7 @@ TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
 }
 
 TEST_F(DrawCostTest, ACustomCommandKeepsWhatIsUnderItAndAClipLimitsWhatIsHidden) {
-    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+    Texture2D* bg = backdropPicture();
     Texture2D* panel = picture(200, 200, [](int x, int) { return Color4B(uint8_t(x), 10, 10, 255); });
     Renderer& r = Renderer::instance();
     const Rect clip(0, 0, 320, 1136);  // the left half of the panel
@@ -577,12 +589,7 @@ TEST_F(DrawCostTest, ACustomCommandKeepsWhatIsUnderItAndAClipLimitsWhatIsHidden)
     const Case cases[] = {{"nothing", 0, 200.0 * 200}, {"custom command", 1, 0}, {"clip", 2, 99.0 * 200}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Node* root = Node::create();
-        root->retain();
-        Sprite* back = Sprite::createWithTexture(bg);
-        back->setScale(10, 10.15f);
-        back->setPosition(320, 568);
-        root->addChild(back);
+        Node* root = nodeOverScreenOf(bg);
         Sprite* top = Sprite::createWithTexture(panel);
         top->setPosition(320, 568);
         r.setViewport(0, 0, 640, 1136);
@@ -652,16 +659,11 @@ std::vector<unsigned char> drawWithTop(Node* under, Node* top, const Rect& clip,
 TEST_F(DrawCostTest, SmallerQuadsLoseWhatAnOpaquePictureAboveHides) {
     // A full-screen background, a translucent shadow (120 x 100, too small for the background's
     // many pieces but worth four) and an opaque card (80 x 60) over them.
-    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+    Texture2D* bg = backdropPicture();
     Texture2D* shadow = picture(120, 100, [](int x, int y) { return Color4B(20, uint8_t(x * 2), uint8_t(y * 2), 120); });
     Texture2D* card = picture(80, 60, [](int x, int y) { return Color4B(uint8_t(x * 3), 200, uint8_t(y * 4), 255); });
     ASSERT_EQ(card->opaqueCore().size, Size(80, 60));
-    Node* under = Node::create();
-    under->retain();
-    Sprite* back = Sprite::createWithTexture(bg);
-    back->setScale(10, 10.15f);
-    back->setPosition(320, 568);
-    under->addChild(back);
+    Node* under = nodeOverScreenOf(bg);
     Sprite* shade = Sprite::createWithTexture(shadow);
     shade->setPosition(320, 568);  // x 260..380, y 518..618
     under->addChild(shade);
@@ -710,14 +712,9 @@ TEST_F(DrawCostTest, SmallerQuadsLoseWhatAnOpaquePictureAboveHides) {
 // wiggling button still hides most of what is under it), at any angle, scaled, flipped or
 // mirrored by a negative scale, and never a pixel more.
 TEST_F(DrawCostTest, ATurnedOpaquePictureHidesAnUprightRectangleInsideIt) {
-    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
+    Texture2D* bg = backdropPicture();
     Texture2D* card = picture(120, 70, [](int x, int y) { return Color4B(uint8_t(x * 2), 200, uint8_t(y * 3), 255); });
-    Node* under = Node::create();
-    under->retain();
-    Sprite* back = Sprite::createWithTexture(bg);
-    back->setScale(10, 10.15f);
-    back->setPosition(320, 568);
-    under->addChild(back);
+    Node* under = nodeOverScreenOf(bg);
     struct Case {
         float degrees, scaleX, scaleY;
         bool flipX;
@@ -767,13 +764,8 @@ TEST_F(DrawCostTest, ARingHidesWhatIsUnderAllFourSidesButNotUnderItsWindow) {
             EXPECT_TRUE(o.size.width <= 0 || o.size.height <= 0) << i << " overlaps " << k;
         }
 
-    Texture2D* bg = picture(64, 112, [](int x, int y) { return Color4B(uint8_t(x * 4), uint8_t(y * 2), 90, 255); });
-    Node* under = Node::create();
-    under->retain();
-    Sprite* back = Sprite::createWithTexture(bg);
-    back->setScale(10, 10.15f);
-    back->setPosition(320, 568);
-    under->addChild(back);
+    Texture2D* bg = backdropPicture();
+    Node* under = nodeOverScreenOf(bg);
     Sprite* top = Sprite::createWithTexture(ring);
     top->setPosition(320.5f, 568.25f);
     top->setScale(1.5f);

@@ -2,11 +2,9 @@
 // decoding it again, a missing or damaged file is reported once with the same words as without
 // the prefetch, and finishing joins the workers at once.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,39 +25,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A picture with a gradient, so it is neither uniform nor wholly opaque.
-void writePicture(const fs::path& path, int width, int height) {
-    std::vector<unsigned char> px(size_t(width) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            unsigned char* p = &px[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            p[0] = (unsigned char)(x * 255 / width);
-            p[1] = (unsigned char)(y * 255 / height);
-            p[2] = 90;
-            p[3] = (unsigned char)(x < width / 2 ? 255 : 120);
-        }
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    img.width = png_uint_32(width);
-    img.height = png_uint_32(height);
-    img.format = PNG_FORMAT_RGBA;
-    ASSERT_TRUE(png_image_write_to_file(&img, path.c_str(), 0, px.data(), 0, nullptr));
-}
-
 // A picture of `pixel(x, y, rgba)`'s colours.
 template <class Pixel>
 void writePicture(const fs::path& path, int width, int height, Pixel pixel) {
     std::vector<unsigned char> px(size_t(width) * size_t(height) * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) pixel(x, y, &px[(size_t(y) * size_t(width) + size_t(x)) * 4]);
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    img.width = png_uint_32(width);
-    img.height = png_uint_32(height);
-    img.format = PNG_FORMAT_RGBA;
-    ASSERT_TRUE(png_image_write_to_file(&img, path.c_str(), 0, px.data(), 0, nullptr));
+    ASSERT_TRUE(Image::savePng(path.string(), width, height, px.data()));
+}
+
+// A picture with a gradient, so it is neither uniform nor wholly opaque.
+void writePicture(const fs::path& path, int width, int height) {
+    writePicture(path, width, height, [width, height](int x, int y, unsigned char* p) {
+        p[0] = (unsigned char)(x * 255 / width);
+        p[1] = (unsigned char)(y * 255 / height);
+        p[2] = 90;
+        p[3] = (unsigned char)(x < width / 2 ? 255 : 120);
+    });
 }
 
 // Everything a texture learnt of its pixels and how it stored them.
