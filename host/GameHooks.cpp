@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include "Classes/AppDelegate.h"
-#include "Classes/GameGlobals.h"
-#include "Classes/GameTable.h"
-#include "Classes/MainScreen.h"
+#include "Classes/shell/AppDelegate.h"
+#include "Classes/shell/GameGlobals.h"
+#include "Classes/shell/GameTable.h"
+#include "Classes/shell/MainScreen.h"
 #include "engine/core/Director.h"
 #include "engine/core/Trace.h"
 #include "engine/render/PicturePrefetch.h"

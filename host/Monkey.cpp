@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <random>
 
-#include "Classes/GameTable.h"
+#include "Classes/shell/GameTable.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"

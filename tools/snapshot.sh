@@ -4,10 +4,9 @@
 # screenshot of every scene after 4 s (shots/NAME.png).
 # Usage: tools/snapshot.sh OUT_DIR [BUILD_DIR]; compare two with tools/snapshot.sh --compare A B.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 if [ "${1:-}" = "--compare" ]; then
   a="$2"; b="$3"; bad=0
-  cmp -s "$a/script.out" "$b/script.out" || { echo "snapshot: script output differs"; diff "$a/script.out" "$b/script.out" | head -20; bad=1; }
+  cmp -s "$a/script.out" "$b/script.out" || { echo "snapshot: script output differs"; diff "$a/script.out" "$b/script.out" | head -20 || true; bad=1; }
   for f in "$a"/shots/*.png; do
     n=$(basename "$f")
     if [ ! -f "$b/shots/$n" ]; then echo "snapshot: $n missing in $b"; bad=1; continue; fi
@@ -17,10 +16,12 @@ if [ "${1:-}" = "--compare" ]; then
   [ $bad -eq 0 ] && echo "snapshot: identical ($(ls "$a"/shots | wc -l) screenshots and the script output)"
   exit $bad
 fi
-out="${1:?usage: tools/snapshot.sh OUT_DIR [BUILD_DIR]}"
-bin="${2:-build}/toyphone"
+out="$(realpath -m "${1:?usage: tools/snapshot.sh OUT_DIR [BUILD_DIR]}")"
+bin="$(realpath "${2:-build}")/toyphone"
+cd "$(dirname "$0")/.."
 mkdir -p "$out/shots"
 cat >"$out/script.txt" <<'SCRIPT'
+clock 10:00
 wait 2
 tap 320 300
 wait 3
@@ -58,7 +59,7 @@ SCRIPT
 "$bin" --headless --seed 7 --script "$out/script.txt" >"$out/script.out"
 scenes="MainScreen Loading_Screen LevelScreen Setting_panel $(find Classes -name GameTable.cpp -exec sed -n 's/.*{[0-9]*, "\([A-Za-z_]*\)".*/\1/p' {} +)"
 for s in $scenes; do
-  printf 'wait 4\nshot %s\n' "$out/shots/$s.png" >"$out/shots/$s.txt"
+  printf 'clock 10:00\nwait 4\nshot %s\n' "$out/shots/$s.png" >"$out/shots/$s.txt"
   "$bin" --headless --seed 7 --scene "$s" --script "$out/shots/$s.txt" >/dev/null &
 done
 wait

@@ -8,7 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -37,18 +37,26 @@ void expand(const std::string& pattern, const std::vector<Range>& ranges, size_t
         expand(pattern.substr(p + 2), ranges, k + 1, done + pattern.substr(0, p) + std::to_string(i), out);
 }
 
+// Every file of Classes/ that passes `keep`, as paths relative to the source root, sorted.
+template <class Keep>
+std::vector<std::string> classesFiles(Keep keep) {
+    namespace fs = std::filesystem;
+    const fs::path root = TOYPHONE_SOURCE_DIR;
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root / "Classes", ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file() && keep(fs::relative(it->path(), root))) found.push_back(fs::relative(it->path(), root).string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// Each unit folder of Classes/ (the kit, the shell, every game) lists its assets in manifest.txt.
 std::vector<std::string> manifestFiles() {
     std::vector<std::string> files;
-    std::string dir = std::string(TOYPHONE_SOURCE_DIR) + "/assets-src/manifest";
-    DIR* d = opendir(dir.c_str());
-    if (!d) return files;
-    std::vector<std::string> lists;
-    while (dirent* e = readdir(d)) {
-        std::string n = e->d_name;
-        if (n.size() > 4 && n.substr(n.size() - 4) == ".txt") lists.push_back(dir + "/" + n);
-    }
-    closedir(d);
-    for (const auto& list : lists) {
+    const std::vector<std::string> lists =
+        classesFiles([](const std::filesystem::path& p) { return p.filename() == "manifest.txt"; });
+    for (const auto& rel : lists) {
+        const std::string list = std::string(TOYPHONE_SOURCE_DIR) + "/" + rel;
         std::ifstream in(list);
         for (std::string line; std::getline(in, line);) {
             size_t hash = line.find('#');
@@ -153,7 +161,7 @@ TEST_F(AssetManifest, EveryFileLoads) {
 // Asset names the code spells as string literals ("X.png", "X.mp3", "X.plist", "X.ttf", any
 // case), each with the file and line it stands on; printf-style patterns are kept as written.
 struct AssetLiteral {
-    std::string where;  // "Classes/Chatting.cpp:108"
+    std::string where;  // "Classes/games/Chatting/Chatting.cpp:108"
     std::string name;
 };
 
@@ -217,23 +225,20 @@ TEST(AssetNamesInCode, CheckerFindsWhatIsNotListed) {
 
 TEST(AssetNamesInCode, EveryNameTheGameUsesIsListed) {
     const std::string root = TOYPHONE_SOURCE_DIR;
-    std::vector<std::string> sources;
-    if (DIR* d = opendir((root + "/Classes").c_str())) {
-        while (dirent* e = readdir(d)) {
-            std::string n = e->d_name;
-            if (ext(n) == "cpp" || ext(n) == "h") sources.push_back(n);
-        }
-        closedir(d);
-    }
-    std::sort(sources.begin(), sources.end());
+    // The game's code: every .cpp and .h of Classes/ outside the folders' tests.
+    const std::vector<std::string> sources = classesFiles([](const std::filesystem::path& p) {
+        for (const auto& part : p)
+            if (part == "tests") return false;
+        return ext(p.filename().string()) == "cpp" || ext(p.filename().string()) == "h";
+    });
     ASSERT_FALSE(sources.empty()) << "no sources in " << root << "/Classes";
     const std::vector<std::string> listed = manifestFiles();
     std::vector<AssetLiteral> literals;
     for (const std::string& n : sources) {
-        std::ifstream in(root + "/Classes/" + n);
+        std::ifstream in(root + "/" + n);
         std::stringstream text;
         text << in.rdbuf();
-        for (const AssetLiteral& l : assetLiterals(text.str(), "Classes/" + n)) literals.push_back(l);
+        for (const AssetLiteral& l : assetLiterals(text.str(), n)) literals.push_back(l);
     }
     // The scan must see the game's names, or the check below passes on nothing.
     ASSERT_TRUE(std::any_of(literals.begin(), literals.end(), [](const AssetLiteral& l) { return l.name == "Btn_tap.mp3"; }));

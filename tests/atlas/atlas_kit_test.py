@@ -60,8 +60,8 @@ class Kit:
     def build(self):
         lst = os.path.join(self.gen, "list")
         with open(lst, "w") as f:
-            f.write("".join(s + "\n" for s in sorted(self.svgs)))
-        sys.argv = ["atlas.py", lst, self.src, self.gen, self.assets]
+            f.write("".join(f"{os.path.basename(os.path.dirname(s))}\t{s}\n" for s in sorted(self.svgs)))
+        sys.argv = ["atlas.py", lst, self.gen, self.assets]
         from io import StringIO
         out, saved = StringIO(), sys.stdout
         sys.stdout = out

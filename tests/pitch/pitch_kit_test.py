@@ -19,8 +19,10 @@ ROWS = {
 
 def run_check(rows):
     with tempfile.TemporaryDirectory() as root:
-        os.makedirs(os.path.join(root, "assets-src/sounds"))
-        with open(os.path.join(root, "assets-src/sounds/test.txt"), "w") as f:
+        kit = os.path.join(root, "Classes", "kit")
+        os.makedirs(kit)
+        open(os.path.join(kit, "manifest.txt"), "w").close()
+        with open(os.path.join(kit, "sounds.txt"), "w") as f:
             f.write("\n".join(rows) + "\n")
         env = dict(os.environ, ASSETS_DIR=os.path.join(ROOT, "assets"))
         return subprocess.run(["/usr/bin/python3", CHECK, root], capture_output=True, text=True, env=env)

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameFrame.h"
-#include "Classes/GameGlobals.h"
+#include "Classes/kit/GameFrame.h"
+#include "Classes/shell/GameGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

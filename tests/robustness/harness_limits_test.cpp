@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameGlobals.h"
+#include "Classes/shell/GameGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "host/Harness.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameGlobals.h"
-#include "Classes/GameTable.h"
+#include "Classes/shell/GameGlobals.h"
+#include "Classes/shell/GameTable.h"
 #include "engine/core/Director.h"
 #include "engine/scene/TransitionFade.h"
 #include "host/Harness.h"

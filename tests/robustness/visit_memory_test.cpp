@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameGlobals.h"
-#include "Classes/GameTable.h"
+#include "Classes/shell/GameGlobals.h"
+#include "Classes/shell/GameTable.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/platform/GLView.h"

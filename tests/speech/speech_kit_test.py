@@ -41,7 +41,7 @@ class TableOptions(unittest.TestCase):
                 self.assertIn(message, str(cm.exception))
 
     def test_every_speech_row_of_the_kit_is_grouped_and_only_there(self):
-        with open(os.path.join(ROOT, "assets-src/sounds/speech.txt"), encoding="utf-8") as f:
+        with open(os.path.join(ROOT, "Classes/kit/speech.txt"), encoding="utf-8") as f:
             speech_list = f.read()
         for e in kit.read_tables(ROOT):
             in_speech_list = e.line in speech_list

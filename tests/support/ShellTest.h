@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameGlobals.h"
+#include "Classes/shell/GameGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/core/LocalClock.h"
 #include "host/Harness.h"

@@ -42,21 +42,19 @@ if [ ${#failed[@]} -gt 0 ]; then
   exit 1
 fi
 
-# One credits file for the whole kit, rewritten only when it changes; parts in
-# byte order of their names, whatever the locale.
+# One credits file for the whole kit, rewritten only when it changes: every unit's
+# CREDITS.md (and CREDITS.<part>.md), parts in byte order of their names.
 credits="$logs/CREDITS.md"
 {
   echo "# Toy Phone asset credits"
-  for f in $(cd "$root/assets-src" && LC_ALL=C ls CREDITS.*.md); do
-    f="$root/assets-src/$f"
-    [ -f "$f" ] || continue
+  while IFS= read -r f; do
     echo
     cat "$f"
-  done
+  done < <(/usr/bin/python3 "$kit/sources.py" "$root" credits)
 } >"$credits"
 cmp -s "$credits" "$ASSETS_DIR/CREDITS.md" || cp "$credits" "$ASSETS_DIR/CREDITS.md"
 
-/usr/bin/python3 "$kit/check_manifests.py" "$root/assets-src/manifest" "$ASSETS_DIR"
+/usr/bin/python3 "$kit/check_manifests.py" "$root" "$ASSETS_DIR"
 # Tuned notes (instrument keys, strings, chords) sound at their notes.
 command -v aubiopitch >/dev/null || { echo "build: aubiopitch not found (Debian aubio-tools)" >&2; exit 1; }
 if ! /usr/bin/python3 "$kit/sounds/check_pitch.py" "$root" >"$logs/pitch.log"; then

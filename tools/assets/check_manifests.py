@@ -2,8 +2,12 @@
 """Checks that every file the asset manifests list exists in the kit.
 A line is a file name or NAME_WITH_%d RANGE... (one range per %d, e.g.
 "Pop_Button_%d_%d.png 1..6 1..3"); '#' starts a comment.
-Usage: check_manifests.py MANIFEST_DIR ASSETS_DIR"""
+Every unit under Classes/ has one (tools/assets/sources.py).
+Usage: check_manifests.py ROOT ASSETS_DIR"""
 import itertools, os, re, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import sources  # noqa: E402
 
 
 def expand(line):
@@ -22,12 +26,12 @@ def expand(line):
 
 
 def main():
-    mdir, adir = sys.argv[1:3]
+    root, adir = sys.argv[1:3]
     missing, total = [], 0
-    for mf in sorted(os.listdir(mdir)):
-        if not mf.endswith(".txt"):
-            continue
-        for n, raw in enumerate(open(os.path.join(mdir, mf), encoding="utf-8"), 1):
+    for unit in sources.units(root):
+        path = unit.file("manifest.txt")
+        mf = os.path.relpath(path, root)
+        for n, raw in enumerate(open(path, encoding="utf-8"), 1):
             line = raw.split("#", 1)[0].strip()
             if not line:
                 continue

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameTable.h"
+#include "Classes/shell/GameTable.h"
 #include "Interaction.h"
 #include "host/Harness.h"
 #include "host/Monkey.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/GameTable.h"
+#include "Classes/shell/GameTable.h"
 #include "Interaction.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"

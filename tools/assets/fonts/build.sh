@@ -2,7 +2,7 @@
 # Builds the kit's fonts into assets/ (skips when up to date).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-src="$root/assets-src/fonts/fonts.txt"
+src="$root/Classes/kit/fonts.txt"
 out="${ASSETS_DIR:-$root/assets}"
 mods="$root/tools/assets/node_modules"
 mkdir -p "$out"

@@ -5,4 +5,4 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 mkdir -p "${ASSETS_DIR:-$root/assets}"
 /usr/bin/python3 "$root/tools/assets/particles/build_particles.py" \
-  "$root/assets-src/particles" "${ASSETS_DIR:-$root/assets}"
+  "$root" "${ASSETS_DIR:-$root/assets}"

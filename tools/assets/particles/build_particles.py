@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 """Builds particle description files (XML property lists) and their textures.
 
-Sources: one KEY = VALUE file per effect (NAME.txt gives NAME.plist) and
-textures.txt. Keys left out take the defaults below, so every file carries
-the full key set a particle loader expects.
-Usage: build_particles.py SRC_DIR OUT_DIR [--check]
+Sources: one KEY = VALUE file per effect (NAME.txt gives NAME.plist) in the
+particles/ folder of the unit that uses it (a game's, or the kit's for shared
+ones), and the kit's particles/textures.txt. Keys left out take the defaults
+below, so every file carries the full key set a particle loader expects.
+Usage: build_particles.py ROOT OUT_DIR [--check]
 """
 import math, os, struct, sys, zlib
 import xml.etree.ElementTree as ET
 
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import sources  # noqa: E402
 
 INT_KEYS = {"maxParticles", "emitterType", "blendFuncSource",
             "blendFuncDestination", "blendAdditive"}
@@ -147,19 +151,31 @@ def check(path):
         vals["duration"], vals["maxParticles"], vals["textureFileName"])
 
 
+def effect_sources(root):
+    """{NAME.txt: path} over every unit's particles/; a name in two units is an error."""
+    found = {}
+    for folder in sources.particle_folders(root):
+        for name in os.listdir(folder):
+            if name.endswith(".txt") and name != "textures.txt":
+                if name in found:
+                    sys.exit(f"particles: {name} is in {found[name]} and {folder}")
+                found[name] = os.path.join(folder, name)
+    return dict(sorted(found.items()))
+
+
 def main():
-    src, out = sys.argv[1], sys.argv[2]
+    root, out = sys.argv[1], sys.argv[2]
+    effects = effect_sources(root)
     if "--check" in sys.argv[3:]:
         bad = 0
-        for name in sorted(os.listdir(src)):
-            if name.endswith(".txt") and name != "textures.txt":
-                plist = os.path.join(out, name[:-4] + ".plist")
-                result = check(plist)
-                bad += not result.startswith("ok")
-                print(f"{os.path.basename(plist)}: {result}")
+        for name in effects:
+            plist = os.path.join(out, name[:-4] + ".plist")
+            result = check(plist)
+            bad += not result.startswith("ok")
+            print(f"{os.path.basename(plist)}: {result}")
         sys.exit(1 if bad else 0)
     textures, built = {}, 0
-    for raw in open(os.path.join(src, "textures.txt"), encoding="utf-8"):
+    for raw in open(os.path.join(sources.kit(root).path, "particles", "textures.txt"), encoding="utf-8"):
         line = raw.split("#", 1)[0].strip()
         if line:
             name, shape, size = (s.strip() for s in line.split("|"))
@@ -168,16 +184,15 @@ def main():
             if write_if_changed(os.path.join(out, name), texture(shape, w, h)):
                 built += 1
                 print(f"particles: built {name}")
-    for name in sorted(os.listdir(src)):
-        if name.endswith(".txt") and name != "textures.txt":
-            params = read_params(os.path.join(src, name))
-            tex = params.get("textureFileName", DEFAULTS["textureFileName"])
-            if tex not in textures:
-                sys.exit(f"particles: {name} uses unknown texture {tex}")
-            target = os.path.join(out, name[:-4] + ".plist")
-            if write_if_changed(target, plist_xml(params)):
-                built += 1
-                print(f"particles: built {os.path.basename(target)}")
+    for name, path in effects.items():
+        params = read_params(path)
+        tex = params.get("textureFileName", DEFAULTS["textureFileName"])
+        if tex not in textures:
+            sys.exit(f"particles: {name} uses unknown texture {tex}")
+        target = os.path.join(out, name[:-4] + ".plist")
+        if write_if_changed(target, plist_xml(params)):
+            built += 1
+            print(f"particles: built {os.path.basename(target)}")
     if not built:
         print("particles: up to date")
 

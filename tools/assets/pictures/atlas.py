@@ -3,8 +3,8 @@
 is drawn with a handful of draw calls.
 
 The rule: a picture is packed when both its sides are at most MAX_SIDE px. Packed
-pictures share a page with the others of their source group (the folder under
-assets-src/pictures/) whose names start with the same letters (the name up to its
+pictures share a page with the others of their source group (the unit whose pictures/
+folder made them: a game, the shell, the kit) whose names start with the same letters (the name up to its
 first digit or '_', case folded: Level_Thum_3 and Level_Main_button are "level",
 Insect_2 and Insect4_Part1 are "insect"). A family of one stays loose, and so do
 the groups in NOT_PACKED and the families in LOOSE_FAMILIES; OWN_FAMILY puts a few
@@ -26,8 +26,9 @@ Incremental (a page is written again only when a member picture is newer, its
 layout changed or this script changed; the layouts are kept in GEN_DIR/.atlas/) and deterministic (sorted input, fixed
 packing, PNGs without dates).
 
-Usage: atlas.py SVG_LIST SRC_DIR GEN_DIR ASSETS_DIR
-  SVG_LIST: file with every SVG path, one a line (as the picture build lists them).
+Usage: atlas.py SVG_LIST GEN_DIR ASSETS_DIR
+  SVG_LIST: file with every SVG, one a line: its group, a tab and its path (as the picture
+  build lists them).
 """
 import os
 import re
@@ -53,7 +54,7 @@ NOT_PACKED = {"icon"}  # the app icon is for the desktop, never drawn by the gam
 # the find-the-difference sets (one set a round; the tracing's cross is one of the family) and
 # the tracing's character and goal (one pair a level), the find-the-shape pictures (four and a
 # shadow a round, of 33).
-LOOSE_FAMILIES = {("shared", "alphabet"), ("shared", "find"), ("Tracing", "tracing"), ("FindShape", "shape")}
+LOOSE_FAMILIES = {("kit", "alphabet"), ("kit", "find"), ("Tracing", "tracing"), ("FindShape", "shape")}
 # Pictures other games show too, on a small page of their own: the arrows and the brush dot would
 # otherwise load the drawing board's page of pencils in every game that pages or draws.
 OWN_FAMILY = {"color_next": "controls", "color_pevt": "controls", "Color_Page_next": "controls",
@@ -76,18 +77,9 @@ def family(name):
     return (m.group(0) if m else name).lower()
 
 
-def group_of(svg, src, gen):
-    for root in (src, gen):
-        rel = os.path.relpath(svg, root)
-        if not rel.startswith(".."):
-            return rel.split(os.sep)[0]
-    raise ValueError(f"{svg}: outside {src} and {gen}")
-
-
-def families(svgs, src, gen, assets):
+def families(svgs, assets):
     fam = {}
-    for svg in svgs:
-        g = group_of(svg, src, gen)
+    for g, svg in svgs:
         if g in NOT_PACKED:
             continue
         name = os.path.basename(svg)[:-4] + ".png"
@@ -102,7 +94,7 @@ def solids(svgs, assets):
     one colour, not fully transparent. Only files that compress to almost nothing are
     decoded to look."""
     found = []
-    for name in sorted({os.path.basename(svg)[:-4] + ".png" for svg in svgs}):
+    for name in sorted({os.path.basename(svg)[:-4] + ".png" for _, svg in svgs}):
         path = os.path.join(assets, name)
         w, h = png_size(path)
         if (w <= MAX_SIDE and h <= MAX_SIDE) or os.path.getsize(path) > w * h // 50:
@@ -190,13 +182,13 @@ def compose(width, height, placed, assets):
 
 
 def main():
-    svg_list, src, gen, assets = sys.argv[1:5]
-    svgs = [l.rstrip("\n") for l in open(svg_list, encoding="utf-8") if l.strip()]
+    svg_list, gen, assets = sys.argv[1:4]
+    svgs = [tuple(l.rstrip("\n").split("\t", 1)) for l in open(svg_list, encoding="utf-8") if l.strip()]
     me = os.path.abspath(__file__)
     os.makedirs(os.path.join(gen, ".atlas"), exist_ok=True)
     lines = [f"# Picture atlases made by the asset kit; frame: name x y w h (pixels, top-left origin)"]
     wanted, written, kept = set(), 0, 0
-    for (g, fam), items in sorted(families(svgs, src, gen, assets).items()):
+    for (g, fam), items in sorted(families(svgs, assets).items()):
         pages = pages_for(items, PAGE_AREA_OF.get((g, fam), MAX_PAGE_AREA))
         for i, (width, height, placed) in enumerate(pages):
             page = f"Atlas_{g}_{fam}" + (f"_{i + 1}" if len(pages) > 1 else "") + ".png"

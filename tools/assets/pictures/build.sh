@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the pictures: runs every generator assets-src/pictures/**/gen_*.py
-# (they write SVGs into build/pictures/GROUP/), then renders every SVG (hand
-# written ones under assets-src/pictures/ and generated ones) to assets/NAME.png
+# Builds the pictures: runs every generator gen_*.py in a unit's pictures/ folder
+# (tools/assets/sources.py finds the units under Classes/; a group is named after
+# its unit) - they write SVGs into build/pictures/GROUP/ - then renders every SVG
+# (hand-written ones beside the generators and generated ones) to assets/NAME.png
 # at the SVG's own size. Incremental and parallel; output is deterministic.
 #
 # Usage: tools/assets/pictures/build.sh [GROUP...]   (no group = all groups)
@@ -10,7 +11,6 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 TOOLS="$ROOT/tools/assets/pictures"
-SRC="$ROOT/assets-src/pictures"
 GEN_DIR="${PICTURE_BUILD_DIR:-$ROOT/build/pictures}"
 OUT="${ASSETS_DIR:-$ROOT/assets}"
 JOBS="${JOBS:-$(nproc)}"
@@ -19,14 +19,16 @@ PY=/usr/bin/python3   # Debian's python, where the python3-* packages live
 die() { echo "pictures: $*" >&2; exit 1; }
 command -v rsvg-convert >/dev/null || die "rsvg-convert not found (Debian package librsvg2-bin)"
 [ -x "$PY" ] || die "$PY not found"
-[ -d "$SRC" ] || die "no source folder $SRC"
 
+declare -A SRC   # group -> its pictures/ folder
+ALL_GROUPS=()
+while IFS=$'\t' read -r g d; do SRC[$g]="$d"; ALL_GROUPS+=("$g"); done \
+  < <("$PY" "$ROOT/tools/assets/sources.py" "$ROOT" groups)
 if [ $# -gt 0 ]; then
   GROUPS_WANTED=("$@")
-  for g in "${GROUPS_WANTED[@]}"; do [ -d "$SRC/$g" ] || die "unknown group '$g' (no folder $SRC/$g)"; done
+  for g in "${GROUPS_WANTED[@]}"; do [ -n "${SRC[$g]:-}" ] || die "unknown group '$g' (no unit folder $g with a pictures/ folder under Classes/)"; done
 else
-  GROUPS_WANTED=()
-  for d in "$SRC"/*/; do GROUPS_WANTED+=("$(basename "$d")"); done
+  GROUPS_WANTED=("${ALL_GROUPS[@]}")
 fi
 
 mkdir -p "$OUT"
@@ -55,7 +57,7 @@ for g in "${GROUPS_WANTED[@]}"; do
   # 1. Generators. A generator reruns when it, a file beside it, or the shared
   #    kit changed since its last run (stamp file).
   while IFS= read -r -d '' gen; do
-    stamp="$gen_out/.stamp-$(echo "${gen#$SRC/}" | tr '/' '_')"
+    stamp="$gen_out/.stamp-$(echo "${gen#${SRC[$g]}/}" | tr '/' '_')"
     mapfile -d '' deps < <(find "$(dirname "$gen")" -maxdepth 1 -type f -print0; find "$TOOLS" -maxdepth 1 -name '*.py' -print0)
     if newer_than "$stamp" "${deps[@]}"; then
       echo "gen  ${gen#$ROOT/}"
@@ -64,13 +66,13 @@ for g in "${GROUPS_WANTED[@]}"; do
     else
       skipped=$((skipped+1))
     fi
-  done < <(find "$SRC/$g" -name 'gen_*.py' -type f -print0 | sort -z)
+  done < <(find "${SRC[$g]}" -name 'gen_*.py' -type f -print0 | sort -z)
 done
 
 # 2. Render. Every PNG name must come from exactly one SVG.
 list="$(mktemp)"; trap 'rm -f "$list" "$list.todo"' EXIT
 for g in "${GROUPS_WANTED[@]}"; do
-  find "$SRC/$g" "$GEN_DIR/$g" -name '*.svg' -type f -print
+  find "${SRC[$g]}" "$GEN_DIR/$g" -name '*.svg' -type f -print
 done | sort > "$list"
 dups="$(xargs -r -d '\n' -n1 basename < "$list" | sort | uniq -d)"
 [ -z "$dups" ] || die "several SVGs give the same picture name: $dups"
@@ -109,6 +111,8 @@ echo "pictures: generators run $ran, skipped $skipped; PNGs rendered $rendered, 
 
 # 3. Atlases of the small pictures, over every group (a partial build still sees them all).
 all="$(mktemp)"
-for d in "$SRC"/*/; do g=$(basename "$d"); find "$SRC/$g" "$GEN_DIR/$g" -name '*.svg' -type f -print 2>/dev/null; done | sort > "$all"
-"$PY" "$TOOLS/atlas.py" "$all" "$SRC" "$GEN_DIR" "$OUT" || { rm -f "$all"; die "atlas packing failed"; }
+for g in "${ALL_GROUPS[@]}"; do
+  find "${SRC[$g]}" "$GEN_DIR/$g" -name '*.svg' -type f -printf "$g\t%p\n" 2>/dev/null
+done | sort -t $'\t' -k2 > "$all"
+"$PY" "$TOOLS/atlas.py" "$all" "$GEN_DIR" "$OUT" || { rm -f "$all"; die "atlas packing failed"; }
 rm -f "$all"

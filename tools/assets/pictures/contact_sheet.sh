@@ -12,10 +12,11 @@ set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: $0 GROUP OUT.png [NAME_GLOB] [TILE]" >&2; exit 2; }
 GROUP="$1"; OUTPNG="$2"; GLOB="${3:-*}"; TILE="${4:-220}"
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
-SRC="$ROOT/assets-src/pictures/$GROUP"
+SRC="$(/usr/bin/python3 "$ROOT/tools/assets/sources.py" "$ROOT" unit "$GROUP")/pictures" ||
+  { echo "contact_sheet: unknown group '$GROUP' (no unit folder $GROUP under Classes/)" >&2; exit 2; }
 GEN_DIR="${PICTURE_BUILD_DIR:-$ROOT/build/pictures}/$GROUP"
 ASSETS="${ASSETS_DIR:-$ROOT/assets}"
-[ -d "$SRC" ] || { echo "contact_sheet: unknown group '$GROUP' (no folder $SRC)" >&2; exit 2; }
+[ -d "$SRC" ] || { echo "contact_sheet: group '$GROUP' has no pictures (no folder $SRC)" >&2; exit 2; }
 command -v montage >/dev/null || { echo "contact_sheet: montage not found (Debian package imagemagick)" >&2; exit 1; }
 
 tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT

@@ -10,12 +10,14 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
 TOOLS="$ROOT/tools/assets/pictures"
 GEN_DIR="${PICTURE_BUILD_DIR:-$ROOT/build/pictures}/$G"
 ASSETS="${ASSETS_DIR:-$ROOT/assets}"
-MANIFEST="$ROOT/assets-src/manifest/$G.txt"
+UNIT="$(/usr/bin/python3 "$ROOT/tools/assets/sources.py" "$ROOT" unit "$G")" ||
+  { echo "verify: unknown group '$G' (no unit folder $G under Classes/)" >&2; exit 2; }
+MANIFEST="$UNIT/manifest.txt"
 tmp="$(mktemp -d)"; trap 'rm -rf "$tmp"' EXIT
 fail=0
 
 "$TOOLS/build.sh" "$G" >/dev/null
-names() { { find "$ROOT/assets-src/pictures/$G" "$GEN_DIR" -name '*.svg' -type f -printf '%f\n'; } | sed 's/\.svg$/.png/' | sort -u; }
+names() { { find "$UNIT/pictures" "$GEN_DIR" -name '*.svg' -type f -printf '%f\n'; } | sed 's/\.svg$/.png/' | sort -u; }
 clean() { names | while IFS= read -r n; do rm -f "$ASSETS/$n"; done; rm -rf "$GEN_DIR"; }
 digest() { names | while IFS= read -r n; do sha256sum "$ASSETS/$n"; done | sed "s#$ASSETS/##"; }
 

@@ -1,7 +1,6 @@
 #!/usr/bin/python3
-"""Builds every sound of the kit (MP3) from the lists assets-src/sounds/*.txt
-(sounds.txt for the shell and the first games, one list per later game,
-speech.txt for every spoken word).
+"""Builds every sound of the kit (MP3) from the units' lists (tools/assets/sources.py: each
+game's, the shell's and the kit's sounds.txt, and the kit's speech.txt for every spoken word).
 
 Each entry is rendered to float samples (FluidSynth for note lists, flite
 for speech, numpy for synthesised effects), shaped (soft attack, clean
@@ -15,6 +14,9 @@ import hashlib, os, re, subprocess, sys, tempfile, warnings, zlib
 
 import numpy as np
 from scipy import signal
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import sources  # noqa: E402
 from scipy.io import wavfile
 
 SR = 44100
@@ -44,6 +46,7 @@ class Entry:
             raise SystemExit(f"{where}:{lineno}: need 4 fields: {line}")
         self.out, self.kind, self.source, opts = parts
         self.line = line
+        self.unit = None  # the folder of the list it came from
         self.flags, self.params = set(), {}
         self.group = None
         for tok in opts.split():
@@ -75,26 +78,27 @@ class Entry:
             raise SystemExit(f"{where}:{lineno}: group, slot and whole are for speech only")
 
 
-def read_table(path):
+def read_table(path, where=None):
+    """The entries of one list; each knows its unit's folder (where its note lists are)."""
     entries = []
-    where = os.path.basename(path)
+    where = where or os.path.basename(path)
     with open(path, encoding="utf-8") as f:
         for n, raw in enumerate(f, 1):
             line = raw.strip()
             if line and not line.startswith("#"):
-                entries.append(Entry(line, n, where))
+                e = Entry(line, n, where)
+                e.unit = os.path.dirname(os.path.abspath(path))
+                entries.append(e)
     return entries
 
 
 def read_tables(root):
-    """Every list in assets-src/sounds/, in name order; an output named twice
-    is an error naming both lists."""
-    folder = os.path.join(root, "assets-src/sounds")
+    """Every unit's lists, units in name order; an output named twice is an error naming
+    both lists."""
     entries, seen = [], {}
-    for name in sorted(os.listdir(folder)):
-        if not name.endswith(".txt"):
-            continue
-        for e in read_table(os.path.join(folder, name)):
+    for _, path in sources.sound_lists(root):
+        name = os.path.relpath(path, root)
+        for e in read_table(path, name):
             if e.out in seen:
                 raise SystemExit(f"sounds: {e.out} is listed in {seen[e.out]} and {name}")
             seen[e.out] = name
@@ -244,7 +248,7 @@ def write_midi(path, tempo, channels, events, copies, period, end_beat):
 
 
 def render_music(entry, root, tmp):
-    path = os.path.join(root, "assets-src/sounds/notes", entry.source)
+    path = sources.note_file(root, entry.unit, entry.source)
     tempo, beats, tail, channels, events = parse_notes(path)
     mid, wav = os.path.join(tmp, "in.mid"), os.path.join(tmp, "out.wav")
     spb = 60.0 / tempo
@@ -512,26 +516,22 @@ SYNTHS = {"pop": syn_pop, "whoop": syn_whoop, "clap": syn_clap,
 
 
 def load_synth_plugins():
-    """A game's own generators live in synths/*.py, each with a SYNTHS dict,
-    so adding a game's sounds touches its own files only. They reach the
-    shared shaping helpers (env_adsr, glide, bandpass, SR...) as
-    `import soundkit`."""
+    """A game's own generators live in its folder's synths.py, with a SYNTHS dict, so adding
+    a game's sounds touches its own files only. They reach the shared shaping helpers
+    (env_adsr, glide, bandpass, SR...) as `import soundkit`."""
     import importlib.util
     sys.modules.setdefault("soundkit", sys.modules[__name__])
-    folder = os.path.join(HERE, "synths")
-    if not os.path.isdir(folder):
-        return []
     files = []
-    for name in sorted(os.listdir(folder)):
-        if not name.endswith(".py"):
+    for unit in sources.units(os.path.join(HERE, "..", "..", "..")):
+        path = unit.file("synths.py")
+        if not path:
             continue
-        path = os.path.join(folder, name)
-        spec = importlib.util.spec_from_file_location("synth_" + name[:-3], path)
+        spec = importlib.util.spec_from_file_location("synth_" + unit.name, path)
         mod = importlib.util.module_from_spec(spec)
         spec.loader.exec_module(mod)
         for key, fn in mod.SYNTHS.items():
             if key in SYNTHS:
-                raise SystemExit(f"sounds: synth {key} defined twice ({name})")
+                raise SystemExit(f"sounds: synth {key} defined twice ({path})")
             SYNTHS[key] = fn
         files.append(path)
     return files
@@ -664,8 +664,7 @@ def signature(entry, root):
     h = hashlib.sha256(entry.line.encode())
     files = [os.path.join(HERE, "build_sounds.py")] + SYNTH_PLUGIN_FILES
     if entry.kind == "music":
-        files.append(os.path.join(root, "assets-src/sounds/notes",
-                                  entry.source))
+        files.append(sources.note_file(root, entry.unit, entry.source))
     for f in files:
         h.update(open(f, "rb").read())
     return h.hexdigest()

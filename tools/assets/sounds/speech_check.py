@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The speech check: decodes every clip of assets-src/sounds/speech.txt with
+"""The speech check: decodes every clip of the kit's speech.txt (Classes/kit/) with
 the recogniser, restricted to a grammar of the clip's word group, and checks
 what a listener gets besides the word: loudness, leading silence, the slot.
 
@@ -56,7 +56,7 @@ def write_grammar(group, entries, folder, base, extra):
             lines.append(f"{w}{'' if i == 0 else f'({i + 1})'} {pron}")
     if missing:
         raise SystemExit(f"speech check: group {group}: no pronunciation for "
-                         f"{', '.join(missing)} (add it to assets-src/sounds/speech.dict)")
+                         f"{', '.join(missing)} (add it to Classes/kit/speech.dict)")
     dic = os.path.join(folder, f"{group}.dict")
     with open(dic, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -137,7 +137,7 @@ def main():
     args = ap.parse_args()
     root = os.path.abspath(args.root)
     assets = args.assets or os.environ.get("ASSETS_DIR") or os.path.join(root, "assets")
-    table = kit.read_table(os.path.join(root, "assets-src/sounds/speech.txt"))
+    table = kit.read_table(os.path.join(kit.sources.kit(root).path, "speech.txt"))
     groups = {}
     for e in table:
         groups.setdefault(e.group, []).append(e)
@@ -145,7 +145,7 @@ def main():
     if unknown:
         sys.exit(f"speech check: no group {', '.join(sorted(unknown))}")
     base = read_dictionary(os.path.join(MODEL, "cmudict-en-us.dict"))
-    extra = read_dictionary(os.path.join(root, "assets-src/sounds/speech.dict"))
+    extra = read_dictionary(os.path.join(kit.sources.kit(root).path, "speech.dict"))
     problems = []
     with tempfile.TemporaryDirectory() as tmp, cf.ThreadPoolExecutor(args.j) as pool:
         jobs = []

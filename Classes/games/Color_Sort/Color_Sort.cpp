@@ -1,0 +1,382 @@
+#include "Classes/games/Color_Sort/Color_Sort.h"
+
+#include <string>
+
+#include "Classes/kit/GameKit.h"
+#include "Classes/kit/GameRandom.h"
+#include "Classes/kit/Pictures.h"
+#include "engine/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Trace.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/SceneFactory.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+const char* const kHandKey = "Color_Sort.Show_Hand";
+const eng::Color3B kDimmed(205, 205, 205);
+constexpr float kPageShift = 650;
+constexpr float kThumbY = 170;
+constexpr float kThumbGap = 14;
+constexpr float kProbeLift = 67;
+constexpr float kStickSquare = 15;
+constexpr unsigned kShufflePassModulo = 20;
+
+std::string ringBack(int colour) { return Pictures::numbered("Hoope_Use%d.png", colour); }
+std::string ringFront(int colour) { return Pictures::numbered("Hoope_Use_Front%d.png", colour); }
+
+eng::Vec2 topOf(const eng::Sprite* overlay) {
+    const eng::Size s = overlay->getContentSize();
+    return eng::Vec2(s.width / 2, s.height);
+}
+
+}  // namespace
+
+eng::Scene* Color_Sort::createScene() { return eng::createLayerScene<Color_Sort>(); }
+
+bool Color_Sort::init() {
+    if (!GameFrame::init()) return false;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+
+    Pictures::add(this, Pictures::numbered("Hoope_Bg%d.png", 1), eng::Vec2(win.width / 2, win.height / 2 + 102), 0);
+    FrameLayout layout;
+    layout.screenZ = FrameLayout::kNone;
+    layout.bodyZ = FrameLayout::kNone;  // added after the stands
+    buildFrame(layout);
+    Pictures::add(this, "Hoop_pannel.png", eng::Vec2(win.width / 2, 120), 0);
+
+    float x = 90;
+    for (int i = 1; i <= kColours; ++i) {
+        Thumbs[i] = Pictures::add(this, Pictures::numbered("Hoope_Thumb%d.png", i), eng::Vec2(x, kThumbY), 0);
+        Home_Pos[i] = Thumbs[i]->getPosition();
+        if (i <= 8) Thumbs[i]->setScale(0);
+        x += Thumbs[i]->getContentSize().width + kThumbGap;
+    }
+    eng::log("Thumb_Pos[i] %f", Home_Pos[4].x);
+
+    Next_Arrow = Pictures::add(this, "color_next.png", eng::Vec2(540, 53), 0);
+    Next_Arrow->setScale(0);
+    Prev_Arrow = Pictures::add(this, "color_pevt.png", eng::Vec2(100, 53), 0);
+    Prev_Arrow->setScale(0);
+    // Disabled from the start: page 1 has nothing before it, even during the grow-in.
+    Prev_Arrow->setColor(kDimmed);
+    Prev_Arrow->setOpacity(kDisabled);
+    Drop_Probe = Pictures::add(this, "Color_Brush_Size_1.png", eng::Vec2(100, 53), 0);
+    Drop_Probe->setVisible(false);
+
+    for (int i = 0; i < kColours; ++i) Color_Order[i + 1] = i + 1;
+    shuffleColours();
+    Rnd_Count = 1;
+
+    const eng::Vec2 standPos[kStands + 1] = {{}, {win.width / 2, 450}, {win.width / 2 - 150, 795},
+                                             {win.width / 2 + 150, 795}};
+    const float firstDelays[kStands + 1] = {0, 0.2f, 0.42f, 0.64f};
+    for (int j = 1; j <= kStands; ++j) {
+        Stand[j] = eng::Sprite::create("hoop_stand.png");
+        Stand[j]->setTag(1);
+        addChild(Stand[j], 0);
+        Overlay[j] = eng::Sprite::create("hoop_stand1.png");
+        addChild(Overlay[j], 0);
+        for (int r = 0; r < kRings; ++r) {
+            Ring_Back[j][r] = eng::Sprite::create(ringBack(1));
+            Overlay[j]->addChild(Ring_Back[j][r], -1);
+            Ring_Front[j][r] = eng::Sprite::create(ringFront(1));
+            Overlay[j]->addChild(Ring_Front[j][r], 0);
+        }
+        Ghost_Back[j] = eng::Sprite::create(ringBack(1));
+        Ghost_Front[j] = eng::Sprite::create(ringFront(1));
+        for (eng::Sprite* g : {Ghost_Back[j], Ghost_Front[j]}) {
+            g->setOpacity(170);
+            g->setVisible(false);
+            g->setPosition(topOf(Overlay[j]));
+        }
+        Overlay[j]->addChild(Ghost_Back[j], -1);
+        Overlay[j]->addChild(Ghost_Front[j], 0);
+        dealStand(j, firstDelays[j]);
+    }
+    for (int j = 1; j <= kStands; ++j) {
+        Stand[j]->setPosition(standPos[j]);
+        Overlay[j]->setPosition(standPos[j]);
+        Stick_Point[j] = eng::Vec2(standPos[j].x, standPos[j].y + Stand[j]->getContentSize().height / 2);
+        Stack_Height[j] = kFirstStackHeight;
+    }
+
+    addPhoneBody(5);
+    Drag_Ring = Pictures::add(this, ringBack(1), eng::Vec2(-500, -500), 10);
+    Drag_Ring->setAnchorPoint(eng::Vec2(0.5f, 0));
+    // The front half rides on the dragged back half, so the whole ring follows the finger.
+    Drag_Ring_Front = GameKit::addCentred(Drag_Ring, ringFront(1));
+    Hint_Hand = addHintHand(eng::Vec2(100, 540));
+
+    // Thumb entrance, right to left: 12..5 sweep off to the right and hide, 4..1 come home.
+    x = 549;
+    for (int k = 1; k <= kColours; ++k) {
+        const int i = kColours + 1 - k;
+        eng::Sprite* thumb = Thumbs[i];
+        if (k > 1) x -= Thumbs[i + 1]->getContentSize().width + kThumbGap;
+        thumb->setPosition(eng::Vec2(x, kThumbY));
+        const float m = float(k / 2);
+        eng::FiniteTimeAction* move =
+            i >= 5 ? static_cast<eng::FiniteTimeAction*>(eng::Sequence::create(
+                         {eng::MoveBy::create(0.25f * m, eng::Vec2(210.f * float(k), 0)), eng::Hide::create()}))
+                   : eng::MoveTo::create(0.18f * m, Home_Pos[i]);
+        thumb->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(0.1f * float(k)), eng::Spawn::create({move, eng::ScaleTo::create(0.1f * m, 1)})}));
+    }
+    Thumb_Count = 1;
+    Next_Arrow->runAction(GameKit::popIn(0.3f, 1.f, 2.62f));
+    Prev_Arrow->runAction(eng::Sequence::create({eng::DelayTime::create(2.62f),
+                                                 eng::EaseBackOut::create(eng::ScaleTo::create(0.3f, 1)),
+                                                 eng::Spawn::create({eng::TintTo::create(0, kDimmed),
+                                                                     eng::FadeTo::create(0, kDisabled)})}));
+    Hand_Delay = kFirstHandDelay;
+    scheduleHand();
+
+    nextPuzzle = [this] { Reset(); };
+    registerListeners();
+    fitToScreen();
+    return true;
+}
+
+void Color_Sort::shuffleColours() { GameRandom::shuffleInPasses(Color_Order + 1, kColours, kShufflePassModulo); }
+
+void Color_Sort::dealStand(int j, float delay) {
+    const int colour = Color_Order[Rnd_Count];
+    eng::Sprite* overlay = Overlay[j];
+    overlay->setTag(colour);
+    ++Rnd_Count;
+
+    const eng::Vec2 top = topOf(overlay);
+    for (int r = 0; r < kRings; ++r) {
+        for (eng::Sprite* half : {Ring_Back[j][r], Ring_Front[j][r]}) {
+            half->stopAllActions();
+            half->setVisible(false);
+            half->setRotation(0);
+            half->setPosition(top);
+        }
+        Ring_Back[j][r]->setTexture(ringBack(colour));
+        Ring_Front[j][r]->setTexture(ringFront(colour));
+    }
+    Ghost_Back[j]->setTexture(ringBack(colour));
+    Ghost_Front[j]->setTexture(ringFront(colour));
+    Stack_Height[j] = kFirstStackHeight;
+    Stand[j]->setTag(1);
+
+    for (eng::Sprite* half : {Ring_Back[j][0], Ring_Front[j][0]}) {
+        half->setRotation(-90);
+        half->setPosition(eng::Vec2(top.x - 30, top.y));
+        half->runAction(eng::Sequence::create(
+            {eng::DelayTime::create(delay), eng::Show::create(),
+             eng::Spawn::create({eng::RotateTo::create(0.2f, 0), eng::MoveBy::create(0.2f, eng::Vec2(30, -10))}),
+             eng::MoveTo::create(0.3f, eng::Vec2(top.x, kBaseRingHeight))}));
+    }
+}
+
+bool Color_Sort::dropFits(int j) const {
+    const eng::Rect stick(Stick_Point[j].x - kStickSquare, Stick_Point[j].y - kStickSquare, kStickSquare, kStickSquare);
+    return Drop_Probe->getBoundingBox().intersectsRect(stick) && Overlay[j]->getTag() == Selected_Color &&
+           Stand[j]->getTag() <= 3;
+}
+
+bool Color_Sort::onTouchBegan(eng::Touch* touch, eng::Event* event) {
+    GameFrame::onTouchBegan(touch, event);
+    if (isLocked()) return false;
+    for (int i = 1; i <= kColours; ++i) {
+        eng::Sprite* thumb = Thumbs[i];
+        if (thumb->isVisible() && GameKit::tappedIdle(thumb, touchPoint)) {
+            pickUp(i);
+            break;
+        }
+    }
+    return true;
+}
+
+void Color_Sort::pickUp(int thumb) {
+    unschedule(kHandKey);
+    hideHand();
+    GameKit::playEffect("Btn_tap.mp3");
+    Selected_Color = thumb;
+    Drag_Ring->setTexture(ringBack(thumb));
+    Drag_Ring_Front->setTexture(ringFront(thumb));
+    Drag_Ring->setPosition(Thumbs[thumb]->getPosition());
+    Thumbs[thumb]->setVisible(false);
+}
+
+void Color_Sort::onTouchMoved(eng::Touch* touch, eng::Event* event) {
+    GameFrame::onTouchMoved(touch, event);
+    if (Selected_Color == 0) return;
+    Drop_Probe->setPosition(eng::Vec2(touchPoint.x, touchPoint.y + kProbeLift));
+    Drag_Ring->setPosition(touchPoint);
+
+    bool any = false;
+    for (int j = 1; j <= kStands; ++j) {
+        if (!dropFits(j)) continue;
+        any = true;
+        Ghost_Stand = j;
+        const eng::Vec2 at(Overlay[j]->getContentSize().width / 2, Stack_Height[j]);
+        for (eng::Sprite* g : {Ghost_Back[j], Ghost_Front[j]}) {
+            g->setPosition(at);
+            g->setVisible(true);
+        }
+    }
+    if (!any && Ghost_Stand != 0) hideGhost();
+}
+
+void Color_Sort::hideGhost() {
+    if (Ghost_Stand == 0) return;
+    Ghost_Back[Ghost_Stand]->setVisible(false);
+    Ghost_Front[Ghost_Stand]->setVisible(false);
+    Ghost_Stand = 0;
+}
+
+void Color_Sort::onTouchEnded(eng::Touch* touch, eng::Event* event) {
+    GameFrame::onTouchEnded(touch, event);
+    eng::log("Vec2(%0.2f,%0.2f)", touchPoint.x, touchPoint.y);
+    if (Selected_Color != 0) {
+        drop(touchPoint);
+        return;
+    }
+    if (isLocked()) return;
+    if (turnPage(+1) || turnPage(-1)) return;
+    tapBackButton(nullptr, BackButtonLeads::Picker);
+}
+
+void Color_Sort::drop(const eng::Vec2& point) {
+    eng::Sprite* thumb = Thumbs[Selected_Color];
+    for (int j = 1; j <= kStands; ++j) {
+        if (!dropFits(j)) continue;
+        GameKit::playEffect("Hoop_Drop.mp3");
+        eng::log("Stand[i]->...Tag%d", Stand[j]->getTag());
+        const int n = Stand[j]->getTag() + 1;
+        Stand[j]->setTag(n);
+        const eng::Vec2 at(Overlay[j]->getContentSize().width / 2, Stack_Height[j]);
+        for (eng::Sprite* half : {Ring_Back[j][n - 1], Ring_Front[j][n - 1]}) {
+            half->setVisible(true);
+            half->runAction(eng::MoveTo::create(0.2f, at));
+        }
+        thumb->setScale(0);
+        thumb->runAction(GameKit::popIn(0.2f));
+        Stack_Height[j] += Ring_Front[j][n - 1]->getContentSize().height / 2 - 15;
+        eng::log("Put...%d--->%f--->%d", j, double(Stack_Height[j]), n);
+        if (n == kRings)
+            Stand[j]->runAction(eng::Sequence::create(
+                {eng::DelayTime::create(0.2f), eng::CallFunc::create([this, j] { Hoop_Done(j); })}));
+        break;
+    }
+    thumb->setVisible(true);
+    Drop_Probe->setPosition(eng::Vec2(-5000, point.y + kProbeLift));
+    Drag_Ring->setPosition(eng::Vec2(-500, -500));
+    hideGhost();
+    scheduleHand();
+    Selected_Color = 0;
+}
+
+bool Color_Sort::turnPage(int direction) {
+    eng::Sprite* arrow = direction > 0 ? Next_Arrow : Prev_Arrow;
+    eng::Sprite* other = direction > 0 ? Prev_Arrow : Next_Arrow;
+    // tappedIdle: an arrow still growing in (or pulsing) does not answer yet.
+    if (arrow->getOpacity() != 255 || !GameKit::tappedIdle(arrow, touchPoint)) return false;
+    const int first = Thumb_Count + direction * kPageSize;
+    if (first < 1 || first > kLastPage) return false;  // the page would run past the tray
+
+    GameKit::playEffect("Btn_tap.mp3");
+    unschedule(kHandKey);
+    hideHand();
+    arrow->runAction(GameKit::pulse());
+    enableArrow(other);
+    lockInput(0.5f);
+    const float shift = -direction * kPageShift;
+    for (int k = 0; k < kPageSize; ++k) {
+        Thumbs[Thumb_Count + k]->runAction(eng::MoveBy::create(0.3f, eng::Vec2(shift, 0)));
+        eng::Sprite* incoming = Thumbs[first + k];
+        incoming->setPosition(eng::Vec2(Home_Pos[k + 1].x - shift, incoming->getPosition().y));
+        incoming->setVisible(true);
+        incoming->runAction(eng::MoveBy::create(0.3f, eng::Vec2(shift, 0)));
+    }
+    Thumb_Count = first;
+    eng::log("Thumb_Count.....%d", Thumb_Count);
+    if (Thumb_Count == (direction > 0 ? kLastPage : 1)) disableArrow(arrow);
+    scheduleHand();
+    return true;
+}
+
+void Color_Sort::enableArrow(eng::Sprite* arrow) const {
+    arrow->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.4f),
+         eng::Spawn::create({eng::TintTo::create(0, eng::Color3B::WHITE), eng::FadeTo::create(0, 255)})}));
+}
+
+void Color_Sort::disableArrow(eng::Sprite* arrow) const {
+    arrow->runAction(eng::Sequence::create(
+        {eng::DelayTime::create(0.4f), eng::Spawn::create({eng::TintTo::create(0, kDimmed), eng::FadeTo::create(0, kDisabled)})}));
+}
+
+void Color_Sort::scheduleHand() {
+    scheduleOnce([this](float) { Show_Hand(); }, kHandKey, Hand_Delay);
+}
+
+void Color_Sort::hideHand() { GameKit::dismissHintHand(Hint_Hand); }
+
+void Color_Sort::Hoop_Done(int stand) {
+    ++Stands_Done;
+    eng::ParticleSystem* burst = eng::ParticleSystem::create("Find_Objec.plist");
+    burst->setPosition(Overlay[stand]->getPosition());
+    addChild(burst, 10);
+    GameKit::playEffect("Stack_Complete.mp3");
+    if (Stands_Done < kStands) return;
+    unschedule(kHandKey);
+    hideHand();
+    celebrate(GameKit::kCelebrationNoGlow);
+}
+
+void Color_Sort::Reset() {
+    if (Rnd_Count >= kColours + 1) {
+        Rnd_Count = 1;
+        shuffleColours();
+    }
+    eng::log("Rnd_Count......%d", Rnd_Count);
+    Stands_Done = 0;
+    for (int j = 1; j <= kStands; ++j) dealStand(j, 0.1f);
+    lockInput(0.6f);
+    Hand_Delay = kHandDelay;
+    scheduleHand();
+}
+
+void Color_Sort::Show_Hand() {
+    int chosen = 0;
+    int chosenStand = 0;
+    for (int c = Thumb_Count; c <= Thumb_Count + 3; ++c) {
+        for (int j = 1; j <= kStands; ++j) {
+            eng::log("Stand_Stick[j]->..%d", Overlay[j]->getTag());
+            eng::log("Stand[j]->...%d", Stand[j]->getTag());
+            if (Overlay[j]->getTag() == c && Stand[j]->getTag() < kRings) {
+                chosen = c;
+                chosenStand = j;
+                break;
+            }
+        }
+    }
+    Hint_Hand->stopAllActions();
+    Hint_Hand->setScale(1);
+    if (chosen) {
+        eng::log("Put...%d...Thumb_Count=%d", chosen, Thumb_Count + 3);
+        const eng::Vec2 from = Thumbs[chosen]->getPosition() - eng::Vec2(20, 25);
+        const eng::Vec2 to = Stick_Point[chosenStand] - eng::Vec2(30, 30);
+        Hint_Hand->runAction(eng::Repeat::create(
+            eng::Sequence::create({eng::Place::create(from), eng::Show::create(), eng::DelayTime::create(0.15f),
+                                   eng::MoveTo::create(0.65f, to), eng::DelayTime::create(0.15f), eng::Hide::create()}),
+            eng::kRepeatForever));
+        return;
+    }
+    int needed = 0;
+    for (int j = 1; j <= kStands && needed == 0; ++j)
+        if (Stand[j]->getTag() < kRings) needed = Overlay[j]->getTag();
+    if (needed > Thumb_Count + 3)
+        Hint_Hand->setPosition(Next_Arrow->getPosition() - eng::Vec2(20, 25));
+    else
+        Hint_Hand->setPosition(Prev_Arrow->getPosition() - eng::Vec2(25, 25));
+    Hint_Hand->setVisible(true);
+    Hint_Hand->runAction(eng::Repeat::create(
+        eng::Sequence::create({eng::ScaleTo::create(0.2f, 1, 0.9f), eng::ScaleTo::create(0.2f, 1, 1)}), eng::kRepeatForever));
+}
