@@ -1,5 +1,7 @@
 #include "Classes/shell/GameTable.h"
 
+#include <utility>
+
 #include "Classes/games/AlphabetViwe/AlphabetViwe.h"
 #include "Classes/games/Animal_Jump/Animal_Jump.h"
 #include "Classes/games/BalloonView/BalloonView.h"
@@ -28,8 +30,19 @@
 #include "Classes/shell/MainScreen.h"
 #include "Classes/shell/Setting_panel.h"
 
+namespace {
+const std::vector<GameEntry>* substituted = nullptr;
+}
+
+GameTable::Substitute::Substitute(std::vector<GameEntry> table) : table_(std::move(table)), previous_(substituted) {
+    substituted = &table_;
+}
+
+GameTable::Substitute::~Substitute() { substituted = previous_; }
+
 // A game issue adds its include above and its factory in its row below.
 const std::vector<GameEntry>& GameTable::games() {
+    if (substituted) return *substituted;
     static const std::vector<GameEntry> table = {
         {1, "Calling_Screen", &Calling_Screen::createScene},
         {2, "AlphabetViwe", &AlphabetViwe::createScene},

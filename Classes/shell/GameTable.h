@@ -24,4 +24,17 @@ public:
     static const GameEntry* find(int number);
     // Makes every existing scene class (shell screens and built games) known by name.
     static void registerScenes();
+
+    // Puts another table in place of the games' while it lives (tests: a game not built yet).
+    class Substitute {
+    public:
+        explicit Substitute(std::vector<GameEntry> table);
+        ~Substitute();
+        Substitute(const Substitute&) = delete;
+        Substitute& operator=(const Substitute&) = delete;
+
+    private:
+        std::vector<GameEntry> table_;
+        const std::vector<GameEntry>* previous_;
+    };
 };

@@ -42,6 +42,24 @@ const Letter kLetters[MainScreen::kLetterCount] = {
     {2, 4, {492.62f, 215.08f}}, {3, 1, {174.97f, 100.52f}}, {3, 2, {268.19f, 123.14f}},
     {3, 3, {349.53f, 132.29f}}, {3, 4, {428.5f, 122.66f}},  {3, 5, {508.06f, 107.74f}}};
 
+// The title screen's layout and timing (design units, seconds), found together here.
+struct TitleLayout {
+    eng::Vec2 background{320, 568};
+    eng::Vec2 title{321.35f, 782.2f};
+    float titleGrow = 0.6f, titleScale = 0.8f;  // the stroke grows in to 0.8 of its size
+    float lettersFrom = 0.6f, letterStep = 0.1f, letterOvershoot = 1.15f;
+    float openingBusy = 1.1f;                  // touches wait for the opening
+    float wobbleFirstMin = 0.2f, wobbleFirstMax = 0.8f, wobblePauseMin = 0.2f, wobblePauseMax = 0.4f;
+    float wobbleStep = 0.2f, wobbleAngle = 5;
+    eng::Vec2 play{324.2f, 381.8f};
+    float playFirstScale = 1.2f, playShowAt = 0.6f, playSettle = 0.5f;
+    float playBeatPause = 0.6f, playBeatShrink = 0.3f, playBeatScale = 0.8f, playBeatGrow = 0.3f;
+    eng::Vec2 sound{527.46f, 180.99f};
+    float soundGrow = 0.5f, soundAt = 0.6f;
+    float objectMoveEvery = 0.8f;
+};
+constexpr TitleLayout kLayout;
+
 std::string letterFile(const Letter& l) {
     char file[32];
     std::snprintf(file, sizeof file, "Title%d_%d.png", l.word, l.number);
@@ -64,7 +82,7 @@ bool MainScreen::init() {
     if (!TouchLayer::init()) return false;
 
     _background = eng::Sprite::create("Main_bg.png");
-    _background->setPosition(320, 568);
+    _background->setPosition(kLayout.background);
     addChild(_background, 0);
     GameKit::playEffect("Titel.mp3");
     isMainScreen = true;
@@ -74,12 +92,31 @@ bool MainScreen::init() {
         _objects[k]->setPosition(kObjectPos[k]);
         addChild(_objects[k], 0);
     }
+    addTitle();
+    addPlayButton();
 
+    _soundButton = eng::Sprite::create(isSoundOnOff ? "Sound_Off.png" : "Sound_Btn.png");
+    _soundButton->setPosition(kLayout.sound);
+    _soundButton->setScale(0);
+    addChild(_soundButton, 0);
+    applySoundState();
+    _soundButton->runAction(GameKit::popIn(kLayout.soundGrow, 1.f, kLayout.soundAt));
+
+    schedule(&MainScreen::Object_Move, kLayout.objectMoveEvery);
+
+    registerListeners();
+
+    fitToScreen();
+    return true;
+}
+
+void MainScreen::addTitle() {
+    const TitleLayout& L = kLayout;
     _titleStroke = eng::Sprite::create("Title_Stroke.png");
-    _titleStroke->setPosition(321.35f, 782.2f);
+    _titleStroke->setPosition(L.title);
     _titleStroke->setScale(0);
     addChild(_titleStroke, 0);
-    _titleStroke->runAction(GameKit::popIn(0.6f, 0.8f));
+    _titleStroke->runAction(GameKit::popIn(L.titleGrow, L.titleScale));
     GameKit::addCentred(_titleStroke, "Title_Shadow.png", -1);
 
     int indexInWord = 0;
@@ -91,52 +128,42 @@ bool MainScreen::init() {
         letter->setVisible(false);
         _titleStroke->addChild(letter, 0);
         _letters[i] = letter;
-        // The three words pop in together, one letter every 0.1 s.
+        // The three words pop in together, one letter a step.
         letter->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(0.6f + 0.1f * indexInWord), eng::Show::create(),
-             eng::CallFunc::create([letter] { letter->setScale(1.15f); }),
-             GameKit::popIn()}));
+            {eng::DelayTime::create(L.lettersFrom + L.letterStep * indexInWord), eng::Show::create(),
+             eng::CallFunc::create([letter, s = L.letterOvershoot] { letter->setScale(s); }), GameKit::popIn()}));
         ++indexInWord;
     }
-    _titleStroke->runAction(eng::DelayTime::create(1.1f));  // busy during the opening
+    _titleStroke->runAction(eng::DelayTime::create(L.openingBusy));  // busy during the opening
 
     for (int i = 0; i < kLetterCount; ++i) {
         _letterHomes[i] = _letters[i]->getPosition();
-        float firstDelay = GameRandom::between(0.2f, 0.8f);
-        float pause = GameRandom::between(0.2f, 0.4f);
-        auto wobble = eng::Sequence::create({eng::RotateBy::create(0.2f, -5), eng::RotateBy::create(0.2f, 5),
-                                             eng::RotateBy::create(0.2f, 5), eng::RotateBy::create(0.2f, -5),
-                                             eng::DelayTime::create(pause)});
+        float firstDelay = GameRandom::between(L.wobbleFirstMin, L.wobbleFirstMax);
+        float pause = GameRandom::between(L.wobblePauseMin, L.wobblePauseMax);
+        auto wobble = eng::Sequence::create(
+            {eng::RotateBy::create(L.wobbleStep, -L.wobbleAngle), eng::RotateBy::create(L.wobbleStep, L.wobbleAngle),
+             eng::RotateBy::create(L.wobbleStep, L.wobbleAngle), eng::RotateBy::create(L.wobbleStep, -L.wobbleAngle),
+             eng::DelayTime::create(pause)});
         _letters[i]->runAction(eng::Sequence::create(
             {eng::DelayTime::create(firstDelay), eng::Repeat::create(wobble, eng::kRepeatForever)}));
     }
+}
 
+void MainScreen::addPlayButton() {
+    const TitleLayout& L = kLayout;
     _playButton = eng::Sprite::create("Main_play.png");
-    _playButton->setPosition(324.2f, 381.8f);
-    _playButton->setScale(1.2f);
+    _playButton->setPosition(L.play);
+    _playButton->setScale(L.playFirstScale);
     _playButton->setVisible(false);
     addChild(_playButton, 0);
     GameKit::addCentred(_playButton, "Play_Shadow.png", -1);
-    _playButton->runAction(eng::Sequence::create({eng::DelayTime::create(0.6f), eng::Show::create(),
-                                                  eng::EaseBackIn::create(eng::ScaleTo::create(0.5f, 1.f))}));
+    _playButton->runAction(eng::Sequence::create({eng::DelayTime::create(L.playShowAt), eng::Show::create(),
+                                                  eng::EaseBackIn::create(eng::ScaleTo::create(L.playSettle, 1.f))}));
     _playButton->runAction(eng::Repeat::create(
-        eng::Sequence::create({eng::DelayTime::create(0.6f), eng::EaseBackIn::create(eng::ScaleTo::create(0.3f, 0.8f)),
-                               eng::ScaleTo::create(0.3f, 1.f), eng::DelayTime::create(0.6f)}),
+        eng::Sequence::create({eng::DelayTime::create(L.playBeatPause),
+                               eng::EaseBackIn::create(eng::ScaleTo::create(L.playBeatShrink, L.playBeatScale)),
+                               eng::ScaleTo::create(L.playBeatGrow, 1.f), eng::DelayTime::create(L.playBeatPause)}),
         eng::kRepeatForever));
-
-    _soundButton = eng::Sprite::create(isSoundOnOff ? "Sound_Off.png" : "Sound_Btn.png");
-    _soundButton->setPosition(527.46f, 180.99f);
-    _soundButton->setScale(0);
-    addChild(_soundButton, 0);
-    applySoundState();
-    _soundButton->runAction(GameKit::popIn(0.5f, 1.f, 0.6f));
-
-    schedule(&MainScreen::Object_Move, 0.8f);
-
-    registerListeners();
-
-    fitToScreen();
-    return true;
 }
 
 void MainScreen::applySoundState() {

@@ -36,6 +36,9 @@ private:
     void replayTitle();
     void toggleSound();
     void applySoundState();
+    // The title stroke with its letters popping in and wobbling; the beating play button.
+    void addTitle();
+    void addPlayButton();
 
     int _logCounter = 11;
     eng::Sprite* _background = nullptr;

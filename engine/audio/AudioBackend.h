@@ -20,8 +20,9 @@ public:
     virtual void stopAllEffects() = 0;
     // One effect held by id; resuming all (coming back from the background) leaves it held
     // until it is resumed by id.
-    virtual void pauseEffect(unsigned id) = 0;
-    virtual void resumeEffect(unsigned id) = 0;
+    // False when no effect has that id (ended, stopped or never played): nothing changed.
+    virtual bool pauseEffect(unsigned id) = 0;
+    virtual bool resumeEffect(unsigned id) = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;

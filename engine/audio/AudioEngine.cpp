@@ -124,14 +124,14 @@ void AudioEngine::stopEffect(unsigned id) {
     backend().stopEffect(id);
 }
 
+// Only an effect that exists is reported held or resumed: a line for any other id would claim
+// a pause that never happened.
 void AudioEngine::pauseEffect(unsigned id) {
-    emitAudio("effect pause id=%u", id);
-    backend().pauseEffect(id);
+    if (backend().pauseEffect(id)) emitAudio("effect pause id=%u", id);
 }
 
 void AudioEngine::resumeEffect(unsigned id) {
-    emitAudio("effect resume id=%u", id);
-    backend().resumeEffect(id);
+    if (backend().resumeEffect(id)) emitAudio("effect resume id=%u", id);
 }
 
 void AudioEngine::stopAllEffects() {

@@ -31,7 +31,8 @@ public:
     static void stopEffect(unsigned id);
     static void stopAllEffects();
     // Holds one effect where it is; it stays held through pause-all and resume-all (the app
-    // going to the background and back) until resumeEffect. Harmless for an unknown id.
+    // going to the background and back) until resumeEffect. An unknown id changes nothing and
+    // leaves no trace line.
     static void pauseEffect(unsigned id);
     static void resumeEffect(unsigned id);
     static void pauseAllEffects();

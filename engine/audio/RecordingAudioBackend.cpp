@@ -106,14 +106,18 @@ void RecordingAudioBackend::playEffect(unsigned id, const std::string& path, con
 
 void RecordingAudioBackend::stopEffect(unsigned id) { _effects.erase(id); }
 
-void RecordingAudioBackend::pauseEffect(unsigned id) {
+bool RecordingAudioBackend::pauseEffect(unsigned id) {
     auto it = _effects.find(id);
-    if (it != _effects.end()) it->second.held = true;
+    if (it == _effects.end()) return false;
+    it->second.held = true;
+    return true;
 }
 
-void RecordingAudioBackend::resumeEffect(unsigned id) {
+bool RecordingAudioBackend::resumeEffect(unsigned id) {
     auto it = _effects.find(id);
-    if (it != _effects.end()) it->second.held = false;
+    if (it == _effects.end()) return false;
+    it->second.held = false;
+    return true;
 }
 
 void RecordingAudioBackend::pauseAllEffects() {

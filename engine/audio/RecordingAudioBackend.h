@@ -26,8 +26,8 @@ public:
                     float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override { _effects.clear(); }
-    void pauseEffect(unsigned id) override;
-    void resumeEffect(unsigned id) override;
+    bool pauseEffect(unsigned id) override;
+    bool resumeEffect(unsigned id) override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void setEffectsVolume(float v) override { _effectsVolume = v; }

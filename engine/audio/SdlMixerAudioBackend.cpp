@@ -189,20 +189,23 @@ void SdlMixerAudioBackend::stopAllEffects() {
     }
 }
 
-void SdlMixerAudioBackend::pauseEffect(unsigned id) {
-    if (!live() || id == 0) return;
+bool SdlMixerAudioBackend::pauseEffect(unsigned id) {
+    if (!live() || id == 0) return false;
     int ch = channelOf(id);
-    if (ch < 0) return;
+    if (ch < 0) return false;
     _channels[size_t(ch)].held = true;
     Mix_Pause(ch);
+    return true;
 }
 
-void SdlMixerAudioBackend::resumeEffect(unsigned id) {
-    if (!live() || id == 0) return;
+bool SdlMixerAudioBackend::resumeEffect(unsigned id) {
+    if (!live() || id == 0) return false;
     int ch = channelOf(id);
-    if (ch < 0 || !_channels[size_t(ch)].held) return;
+    if (ch < 0) return false;
+    if (!_channels[size_t(ch)].held) return true;  // playing already
     _channels[size_t(ch)].held = false;
     if (!_allPaused) Mix_Resume(ch);  // else it goes on with the others
+    return true;
 }
 
 void SdlMixerAudioBackend::pauseAllEffects() {

@@ -41,10 +41,11 @@ class TableOptions(unittest.TestCase):
                 self.assertIn(message, str(cm.exception))
 
     def test_every_speech_row_of_the_kit_is_grouped_and_only_there(self):
+        # Whole rows: a row that is only part of a longer one is not in the list.
         with open(os.path.join(ROOT, "Classes/kit/speech.txt"), encoding="utf-8") as f:
-            speech_list = f.read()
+            speech_rows = {line.strip() for line in f if line.strip() and not line.startswith("#")}
         for e in kit.read_tables(ROOT):
-            in_speech_list = e.line in speech_list
+            in_speech_list = e.line in speech_rows
             self.assertEqual(e.kind == "speech", in_speech_list, e.out)
 
 

@@ -6,6 +6,7 @@
 //   bench_tour [--seconds S] [--visits N] [--assets DIR]
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +132,26 @@ bool openScene(Run& r, const std::string& name) {
     return r.line("scene " + name);
 }
 
+// The drawing board's cost of one move event that carries a long stroke: the stamps along it
+// are built and queued while the event is handled, before any frame.
+void strokeCost(Run& r) {
+    openScene(r, "DrawingView");
+    r.line("wait 1.5");
+    auto msPerMove = [&](int length, int count) {
+        r.line("down 70 600");
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < count; ++i) r.line("move " + std::to_string(i % 2 ? 70 : 70 + length) + " 600");
+        const auto t1 = std::chrono::steady_clock::now();
+        r.line("up 70 600");
+        r.line("frames 1");
+        return std::chrono::duration<double, std::milli>(t1 - t0).count() / count;
+    };
+    msPerMove(500, 5);  // warm-up
+    const double long500 = msPerMove(500, 60), short100 = msPerMove(100, 60);
+    std::printf("stroke scene=DrawingView ms_per_500_unit_move=%.3f ms_per_100_unit_move=%.3f\n", long500, short100);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,6 +231,7 @@ int main(int argc, char** argv) {
     }
     std::string after = r.window();
     std::printf("tour rss_peak_mb=%.1f errors=%llu\n", r.field(after, "rss_peak_mb"), errors);
+    strokeCost(r);
 
     // Repeated visits: picker -> game -> a second of play -> back to the picker.
     for (const GameEntry& g : GameTable::games()) {

@@ -1,4 +1,7 @@
 // The timed sound action inside sequences, and when it is stopped early.
+#include <set>
+#include <string>
+
 #include "Classes/kit/TimedSoundAction.h"
 #include "engine/Actions.h"
 #include "engine/core/Director.h"
@@ -50,14 +53,28 @@ TEST_F(TimedSound, StoppingTheNodesActionsStopsTheSoundAtOnce) {
 }
 
 TEST_F(TimedSound, CloneAndReverseKeepFileAndDuration) {
+    // A clone and a reverse run one after the other: each plays the same file when the sequence
+    // reaches it and stops it 0.18 s later, under an id of its own.
     TimedSoundAction* a = TimedSoundAction::create("Pencil_Up.mp3", 0.18);
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->getID(), 0u);
-    for (TimedSoundAction* b : {a->clone(), a->reverse()}) {
-        EXPECT_NE(b, a);
-        EXPECT_EQ(b->getFileName(), "Pencil_Up.mp3");
-        EXPECT_FLOAT_EQ(b->getDuration(), 0.18f);
+    const double t0 = harness->time();
+    node->runAction(eng::Sequence::create({a->clone(), eng::DelayTime::create(0.3f), a->reverse()}));
+    run("wait 1");
+    const auto plays = find("audio effect play \"Pencil_Up.mp3\"", t0);
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_NEAR(timeOf(plays[0]) - t0, 0.0, 0.02);
+    EXPECT_NEAR(timeOf(plays[1]) - t0, 0.48, 0.02);
+    std::set<std::string> ids;
+    for (const std::string& play : plays) {
+        std::string id = play.substr(play.find("id="));
+        id = id.substr(0, id.find(' '));
+        ids.insert(id);
+        const double stop = first("audio effect stop " + id, timeOf(play));
+        ASSERT_GE(stop, 0) << "no stop line for " << id;
+        EXPECT_NEAR(stop - timeOf(play), 0.18, 0.02);
     }
+    EXPECT_EQ(ids.size(), 2u);
+    EXPECT_EQ(a->getID(), 0u);  // the original never ran
 }
 
 }  // namespace

@@ -63,12 +63,13 @@ TEST_F(Picker, EntranceShowPopsInThenScrollsDownAndUp) {
 }
 
 TEST_F(Picker, UnbuiltGameLogsAndStays) {
-    // The first game not built yet among the four rows on screen with the list at its top.
-    int game = 0;
-    for (int n = 1; n <= 12 && !game; ++n)
-        if (!GameTable::find(n)->factory) game = n;
-    if (!game) GTEST_SKIP() << "every game of the first four rows is built";
-    double t0 = enterFromTitle();
+    // Every game is built, so a table of our own has one that is not: game 5, on the second row.
+    const int game = 5;
+    std::vector<GameEntry> table = GameTable::games();
+    table[game - 1].factory = nullptr;
+    GameTable::Substitute unbuilt(table);
+    ASSERT_EQ(GameTable::find(game)->factory, nullptr);
+    enterFromTitle();
     run("wait 3");
     double tap = harness->time();
     const int col = (game - 1) % 3, row = (game - 1) / 3;
@@ -78,7 +79,13 @@ TEST_F(Picker, UnbuiltGameLogsAndStays) {
     EXPECT_GE(first("log Level...." + std::to_string(game), tap), 0);
     EXPECT_EQ(LevelNo, game);
     EXPECT_TRUE(find("scene", tap).empty());
-    (void)t0;
+    run("wait 2");  // nor later: the picker stays, and still answers
+    EXPECT_TRUE(find("scene", tap).empty());
+    EXPECT_TRUE(find("error", tap).empty());
+    const double next = harness->time();
+    run("tap 115 876");  // game 1, on the first row
+    run("wait 0.5");
+    EXPECT_GE(first("scene Calling_Screen", next), next);
 }
 
 TEST_F(Picker, BuiltGameOpensThroughAFade) {

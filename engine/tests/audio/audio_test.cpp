@@ -160,13 +160,20 @@ TEST_F(AudioTest, PausedEffectsDoNotAgeAndResumeWhereTheyWere) {
 
 TEST_F(AudioTest, PauseAndResumeByIdEmitTheirLines) {
     unsigned id = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    unsigned ended = AudioEngine::playEffect("tone_0_3s.mp3");
+    AudioEngine::stopEffect(ended);
     audio.clear();
     AudioEngine::pauseEffect(id);
+    EXPECT_FALSE(AudioEngine::isEffectPlaying(id));
     AudioEngine::resumeEffect(id);
-    AudioEngine::pauseEffect(id + 1000);
-    std::string n = std::to_string(id), missing = std::to_string(id + 1000);
-    EXPECT_EQ(audio, (std::vector<std::string>{"audio effect pause id=" + n, "audio effect resume id=" + n,
-                                                "audio effect pause id=" + missing}));
+    EXPECT_TRUE(AudioEngine::isEffectPlaying(id));
+    // Ids with no effect behind them (stopped, never played) are not reported paused or resumed.
+    for (unsigned none : {ended, id + 1000}) {
+        AudioEngine::pauseEffect(none);
+        AudioEngine::resumeEffect(none);
+    }
+    std::string n = std::to_string(id);
+    EXPECT_EQ(audio, (std::vector<std::string>{"audio effect pause id=" + n, "audio effect resume id=" + n}));
 }
 
 TEST_F(AudioTest, EffectPausedByIdHoldsItsPlaceAndOnlyItStops) {

@@ -155,10 +155,23 @@ TEST_F(UiTest, ButtonAtScaleZeroCannotBeHit) {
 }
 
 TEST_F(UiTest, ButtonOpacityReachesItsPicture) {
-    Button* b = Button::create("ui_btn_normal.png");
+    // Games mark a button's state with an opacity a step below 255 and fade buttons in: what the
+    // button is given reaches the picture shown, whichever it is, and a fading parent's too.
+    Button* b = Button::create("ui_btn_normal.png", "ui_btn_pressed.png");
+    b->setPosition(200, 300);
     layer->addChild(b);
     b->setOpacity(254);
     EXPECT_EQ(b->getCurrentPicture()->getDisplayedOpacity(), 254);
+    down(210, 310);
+    ASSERT_EQ(b->getDescriptionText(), "ui_btn_pressed.png");
+    EXPECT_EQ(b->getCurrentPicture()->getDisplayedOpacity(), 254);  // the pressed picture too
+    up(210, 310);
+    layer->setCascadeOpacityEnabled(true);
+    layer->setOpacity(128);
+    EXPECT_EQ(b->getCurrentPicture()->getDisplayedOpacity(), 127);  // 254 of 128, rounded
+    layer->setOpacity(255);
+    b->setOpacity(255);
+    EXPECT_EQ(b->getCurrentPicture()->getDisplayedOpacity(), 255);
 }
 
 TEST_F(UiTest, ListStartsAtTopAndTimedScrollsEndOnTheirLastFrame) {

@@ -1,8 +1,6 @@
 // The drawing board: the opening rise, picking pencils through the stand, the two pencil
 // sets, painting (read back from the canvas), the brush sound, delete, pages, the hint hand,
 // and the cost of a long stroke.
-#include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -371,47 +369,19 @@ TEST_F(Drawing, BackButtonOnTouchDownAndBackKey) {
     EXPECT_GE(first("scene Loading_Screen", t), t);
 }
 
-TEST_F(Drawing, LongStrokeCostPerMoveEvent) {
+TEST_F(Drawing, ALongStrokeInOneMoveEventPaintsItsWholeLength) {
+    // A finger that jumps 400 units between two events (a slow device, a fast swipe) still
+    // paints a line without gaps, back and forth; its cost is the benchmark's "stroke" line.
     until(1.5);
-    // A 500-unit stroke delivered as one move event, repeated; and 100-unit moves.
-    // With `waitForGpu`, each move also waits until the stamps are in the canvas. Wall time is
-    // printed; the check uses this thread's CPU time, which a busy machine does not inflate.
-    auto threadCpuMs = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-    };
-    double cpuPerMove = 0;
-    auto perMove = [&](float length, int count, bool waitForGpu = false) {
-        harness->touchDown(70, 600);
-        unsigned char px[4];
-        auto t0 = std::chrono::steady_clock::now();
-        double c0 = threadCpuMs();
-        for (int i = 0; i < count; ++i) {
-            float x = i % 2 ? 70 : 70 + length;
-            harness->touchMove(x, 600);
-            if (waitForGpu) canvas()->readPixels(0, 0, 1, 1, px);
-        }
-        cpuPerMove = (threadCpuMs() - c0) / count;
-        auto t1 = std::chrono::steady_clock::now();
-        harness->touchUp(70, 600);
-        harness->frames(1);
-        return std::chrono::duration<double, std::milli>(t1 - t0).count() / count;
-    };
-    perMove(500, 5);  // warm-up
-    double ms500 = perMove(500, 60);
-    double cpu500 = cpuPerMove;
-    double ms100 = perMove(100, 60);
-    double gpu500 = perMove(500, 60, true);
-    double gpu100 = perMove(100, 60, true);
-    double gpu0 = perMove(0, 60, true);  // the canvas pass and the read-back alone
-    std::printf("[ cost     ] drawing: %.3f ms per 500-unit move (%.3f ms CPU), %.3f ms per 100-unit move; "
-                "with the GPU's work: %.3f / %.3f ms (no stamps: %.3f ms)\n",
-                ms500, cpu500, ms100, gpu500, gpu100, gpu0);
-    RecordProperty("ms_per_500_unit_move", std::to_string(ms500));
-    RecordProperty("ms_per_100_unit_move", std::to_string(ms100));
-    // Building and queueing 500 stamps stays a small part of a 16.7 ms frame.
-    EXPECT_LT(cpu500, 4.0);
+    tap(kSlotX[2], 230);
+    until(2.0);
+    stroke({{100, 600}, {500, 600}, {100, 600}});
+    for (float x = 102; x <= 498; x += 4) {
+        Rgba c = pixel(x, 600);
+        EXPECT_EQ(c.a, 255) << x;
+        EXPECT_NEAR(c.b, 234, 1) << x;
+    }
+    EXPECT_EQ(pixel(300, 650).a, 0);  // one line, not a smear over the board
 }
 
 }  // namespace
