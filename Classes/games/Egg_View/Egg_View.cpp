@@ -36,6 +36,19 @@ const char* const kSounds[Egg_View::kObjects + 1] = {"",
 
 enum Part { kWhole = 1, kSplinter = 5, kLowerHalf = 6, kUpperHalf = 7 };
 
+// Where the egg scene's pieces stand (design units, from the screen's centre unless said).
+struct EggLayout {
+    eng::Vec2 nest{314.22f, 168.95f};        // its foot, from the bottom-left
+    float eggBelowCentre = 40;               // the egg and its lower half: centred, then lowered
+    float upperAboveEggFoot = 250;           // the upper half's foot, above the egg's
+    float splinterBelowCentre = 150;
+    float surpriseBelowCentre = 270, surpriseScale = 0.75f;
+    float nameY = 100, nameSize = 70;
+    int nameOutline = 3;
+    eng::Color4B nameOutlineColour{0, 28, 124, 255};
+};
+const EggLayout kLayout;
+
 }  // namespace
 
 eng::Scene* Egg_View::createScene() { return eng::createLayerScene<Egg_View>(); }
@@ -61,41 +74,43 @@ bool Egg_View::init() {
     const float sx = win.width / 640, sy = win.height / 1136;
     const float cx = win.width / 2, cy = win.height / 2;
 
+    const EggLayout& L = kLayout;
     Background = Pictures::add(this, "Egg_Graden.png", eng::Vec2(cx, cy));
-    Nest = Pictures::add(this, "Nest.png", eng::Vec2(314.22f, 168.95f));
+    Nest = Pictures::add(this, "Nest.png", L.nest);
     Nest->setAnchorPoint(eng::Vec2(0.5f, 0));
 
     Lower_Shell = eng::Sprite::create(part(kLowerHalf));
     Lower_Shell->setAnchorPoint(eng::Vec2(0.5f, 0));
-    Lower_Shell->setPosition(eng::Vec2(cx, cy - Lower_Shell->getContentSize().height / 2 - 40));
+    Lower_Shell->setPosition(eng::Vec2(cx, cy - Lower_Shell->getContentSize().height / 2 - L.eggBelowCentre));
     Lower_Shell->setVisible(false);
     addChild(Lower_Shell, 0);
 
-    Object = Pictures::add(this, Pictures::numbered("Egg_Object_%d.png", Object_No), eng::Vec2(cx, cy - 270));
+    Object = Pictures::add(this, Pictures::numbered("Egg_Object_%d.png", Object_No),
+                           eng::Vec2(cx, cy - L.surpriseBelowCentre));
     Object->setAnchorPoint(eng::Vec2(0.5f, 0));
-    Object->setScale(0.75f);
+    Object->setScale(L.surpriseScale);
     Object->setVisible(false);
 
     Egg = eng::Sprite::create(part(kWhole));
-    const float eggHeight = Egg->getContentSize().height;
+    const float eggFoot = cy - Egg->getContentSize().height / 2 - L.eggBelowCentre;
     Egg->setAnchorPoint(eng::Vec2(0.5f, 0));
-    Egg->setPosition(eng::Vec2(cx, cy - eggHeight / 2 - 40));
+    Egg->setPosition(eng::Vec2(cx, eggFoot));
     addChild(Egg, 0);
 
-    Splinter = Pictures::add(this, part(kSplinter), eng::Vec2(cx, cy - 150));
+    Splinter = Pictures::add(this, part(kSplinter), eng::Vec2(cx, cy - L.splinterBelowCentre));
     Splinter->setVisible(false);
 
     Upper_Shell = eng::Sprite::create(part(kUpperHalf));
     Upper_Shell->setAnchorPoint(eng::Vec2(0.5f, 0));
-    Upper_Shell->setPosition(eng::Vec2(cx, cy - eggHeight / 2 + 210));
+    Upper_Shell->setPosition(eng::Vec2(cx, eggFoot + L.upperAboveEggFoot));
     Upper_Shell->setVisible(false);
     addChild(Upper_Shell, 0);
 
-    Object_Name = eng::Label::createWithTTF(Object_Names[size_t(Object_No)], "POETSENONE-REGULAR.TTF", 70);
+    Object_Name = eng::Label::createWithTTF(Object_Names[size_t(Object_No)], "POETSENONE-REGULAR.TTF", L.nameSize);
     Object_Name->setTextColor(eng::Color4B::WHITE);
-    Object_Name->enableOutline(eng::Color4B(0, 28, 124, 255), 3);
+    Object_Name->enableOutline(L.nameOutlineColour, L.nameOutline);
     Object_Name->setAnchorPoint(eng::Vec2(0.5f, 0));
-    Object_Name->setPosition(eng::Vec2(cx, 100));
+    Object_Name->setPosition(eng::Vec2(cx, L.nameY));
     Object_Name->setVisible(false);
     addChild(Object_Name, 0);
 
