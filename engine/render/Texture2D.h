@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/render/PictureShape.h"
 
 namespace eng {
 
@@ -80,72 +81,15 @@ public:
     static size_t liveTextures();
     static size_t liveStoredBytes();
 
-    // A coarse grid of which cells hold any visible texel (with a one-texel margin, so filtering
-    // at cell edges is kept). Only large pictures with empty cells have one; sprites draw only
-    // the covered cells, which saves the fill of big transparent areas such as a phone casing's
-    // window.
-    static constexpr int kCoverageCell = 16;
-    bool hasCoverage() const { return !_coverage.empty(); }
-    int coverageCols() const { return _coverageCols; }
-    int coverageRows() const { return _coverageRows; }
-    // Cell (col, row), rows counted from the top of the picture.
-    bool isCellCovered(int col, int row) const { return _coverage[size_t(row) * size_t(_coverageCols) + size_t(col)] != 0; }
-    // What sprites draw of a picture with a coverage grid: each row's neighbouring covered
-    // cells as one rectangle (texels from the top-left corner), shrunk to the texels filtering
-    // can make visible in it, so a thin outline costs little more than its own width.
-    const std::vector<Rect>& coveredRuns() const { return _runs; }
-
-    // A convex polygon (texel units, rows counted from the top) holding every texel that filtering can make visible. Pictures with wide transparent
-    // margins have one; sprites then draw it as a fan instead of the whole rectangle, which
-    // saves the fill of the margins. Empty when the rectangle is as good.
-    static constexpr size_t kMaxOutline = 12;
-    const std::vector<Vec2>& outline() const { return _outline; }
-    // The outline for a picture's pixels (straight or premultiplied alpha); empty when the
-    // rectangle is as good.
-    static std::vector<Vec2> outlineOf(const Image& image);
-
-    // The largest rectangle (pixels from the top-left corner) whose drawn pixels are wholly
-    // opaque, even with filtering: one texel inside the opaque texels. Empty for small or
-    // transparent pictures. What a sprite of it covers at full opacity need not be drawn under it.
-    const Rect& opaqueCore() const { return _opaqueCore; }
-    static constexpr int kMinCoreSide = 32;
-    // The core first, then the largest opaque rectangles among the opaque texels the ones
-    // before left (at most kMaxOpaqueRects in all, each with the core's margin where it borders
-    // texels not fully opaque).
-    const std::vector<Rect>& opaqueRects() const { return _opaqueRects; }
-    static constexpr int kMaxOpaqueRects = 4;
+    // What sprites need of its pixels (nothing for an atlas page or pixels set in code).
+    const PictureShape& shape() const { return _shape; }
     // Pictures at least this large (texels) are stored trimmed when that halves them.
     static constexpr size_t kMinTrimmedArea = 256 * 256;
 
-    // A large picture whose visible texels leave wide clear areas inside their box (a phone
-    // casing's window, a thin outline) is stored as its covered runs only, cut into pieces of at
-    // most kMaxPieceRows rows and packed side by side, each with a ring of the texels around it
-    // so filtering reads what it would read in the whole picture. Sprites draw it piece by
-    // piece; texU/texV do not apply to it (nothing but sprites draws such a picture).
-    //
-    // Within a piece, rows that repeat (a sky, a stripe pattern) or that are each of one colour
-    // (a gradient from top to bottom) are stored once: one row, or one column, stretched over
-    // them. Only rows whose neighbours repeat in the same way are taken, so filtering reads the
-    // same texels as in the whole picture. A large picture without clear areas (a background)
-    // is cut this way in bands of its whole width.
-    struct Piece {
-        int x = 0, y = 0, w = 0, h = 0;  // texels of the picture, from its top-left corner
-        int storedX = 0, storedY = 0;    // where texel (x, y) sits in the storage
-        bool oneRow = false;             // every row of it is the stored row
-        bool oneColumn = false;          // every row of it is of one colour: the stored column's
-        int storedWidth() const { return oneColumn ? 1 : w; }
-        int storedHeight() const { return oneRow ? 1 : h; }
-    };
-    static constexpr int kMaxPieceRows = 64;
-    // Rows stored once only where at least this many repeat: fewer save less than the cut costs.
-    static constexpr int kMinStretchedRows = 8;
-    // Pieces from the covered runs only where that saves this many bytes: large frames around
-    // a window, which are not turned. Smaller pictures, which games turn and wiggle, keep their
-    // whole storage and draw turned as one outline; turned pieces can leave a stray pixel where
-    // they meet.
-    static constexpr size_t kMinPiecedSaving = 1024 * 1024;
-    // Bands meet along whole rows, where turning leaves no gap, so they pay from less.
-    static constexpr size_t kMinBandedSaving = 256 * 1024;
+    // A large picture with wide clear areas, or a large background, is stored as pieces (see
+    // PiecePlan). Sprites draw it piece by piece; texU/texV do not apply to it (nothing but
+    // sprites draws such a picture).
+    using Piece = PicturePiece;
     bool isPieced() const { return !_pieces.empty(); }
     const std::vector<Piece>& pieces() const { return _pieces; }
     float pieceU(const Piece& p, float x) const {
@@ -164,38 +108,20 @@ private:
     // its own format; false on a GL error.
     bool uploadRows(int y, int width, int rows, const unsigned char* rgba);
     size_t texelBytes() const { return _grey ? 2 : 4; }
-    // Plans premultiplied `image` as pieces (its covered runs, or bands of its whole width when
-    // it has no clear areas), when that holds at most three quarters of the `wholeArea` texels it
-    // would otherwise take, saves kMinPiecedSaving (kMinBandedSaving for bands) and fits
-    // `maxSide`; false (nothing planned) otherwise.
-    bool planPieces(const Image& image, size_t wholeArea, bool grey, int maxSide);
     // Stores the planned pieces of `image`, shelf by shelf.
     bool storePieces(const Image& image);
-    // Drops what was known of the pixels (coverage, outline, opaque parts).
+    // Drops what was known of the pixels.
     void forgetPixels();
-    void computeCoverage(const Image& image, int x0, int y0, int w, int h);
-    void computeOpaqueCore(const Image& image, int x0, int y0, int w, int h, bool allOpaque);
-    Rect _opaqueCore;
-    std::vector<Rect> _opaqueRects;
+    PictureShape _shape;
     RefPtr<Texture2D> _page;
     int _frameX = 0, _frameY = 0;
-    std::vector<Vec2> _outline;
-    std::vector<uint8_t> _coverage;
-    std::vector<Rect> _runs;
     std::vector<Piece> _pieces;
     // What prepare chose and upload carries out.
     enum class Plan { None, OneTexel, Pieces, Trimmed, Whole };
     Plan _plan = Plan::None;
     bool _planGrey = false;
     int _boxX = 0, _boxY = 0, _boxW = 0, _boxH = 0;  // the trimmed part
-    struct Shelf {
-        int y, h;
-    };
-    std::vector<Piece> _plannedPieces;
-    std::vector<Shelf> _shelves;
-    std::vector<int> _shelfOf;  // each planned piece's shelf
-    int _plannedW = 0, _plannedH = 0;
-    int _coverageCols = 0, _coverageRows = 0;
+    PiecePlan _piecePlan;
     unsigned _name = 0;
     int _width = 0, _height = 0;
     int _storedW = 0, _storedH = 0;

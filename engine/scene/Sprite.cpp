@@ -99,9 +99,134 @@ void Sprite::setSpriteFrame(const AnimationFrame& frame) {
 void Sprite::setFlippedX(bool f) { _flipX = f; }
 void Sprite::setFlippedY(bool f) { _flipY = f; }
 
+// Where a sprite's vertices go and in what colour: its transform, its premultiplied colour and
+// the blend its picture is drawn with.
+struct Sprite::Pen {
+    const Affine& t;
+    uint8_t r, g, b, a;
+    unsigned texture;
+    BlendFunc blend;
+    Vertex at(float x, float y, float u, float v) const {
+        const Vec2 p = t.apply(Vec2(x, y));
+        return Vertex{p.x, p.y, r, g, b, a, u, v};
+    }
+    // The node-space rectangle (x0, y0)-(x1, y1) showing texture coordinates u0 (left) to u1
+    // (right) and vBottom to vTop.
+    Quad quad(float x0, float y0, float x1, float y1, float u0, float vBottom, float u1, float vTop) const {
+        return Quad{at(x0, y0, u0, vBottom), at(x1, y0, u1, vBottom), at(x0, y1, u0, vTop), at(x1, y1, u1, vTop)};
+    }
+};
+
 void Sprite::draw(Renderer& renderer, const Affine& t) {
     if (!_texture || _displayedOpacity == 0 || _contentSize.width <= 0 || _contentSize.height <= 0) return;
-    float tw = float(_texture->getPixelsWide()), th = float(_texture->getPixelsHigh());
+    const float w = _contentSize.width, h = _contentSize.height;
+    {
+        // Wholly outside the screen: nothing to draw.
+        Vec2 c0 = t.apply(Vec2(0, 0)), c1 = t.apply(Vec2(w, 0)), c2 = t.apply(Vec2(0, h)), c3 = t.apply(Vec2(w, h));
+        if (renderer.isOutsideTarget(std::min({c0.x, c1.x, c2.x, c3.x}), std::min({c0.y, c1.y, c2.y, c3.y}),
+                                     std::max({c0.x, c1.x, c2.x, c3.x}), std::max({c0.y, c1.y, c2.y, c3.y})))
+            return;
+    }
+    const unsigned a = _displayedOpacity;
+    // An opaque picture at full opacity covers what is under it: no blending needed.
+    const BlendFunc blend =
+        _blend == BlendFunc::ALPHA_PREMULTIPLIED && a == 255 && _texture->isOpaque() ? BlendFunc::OPAQUE : _blend;
+    const Pen pen{t,
+                  uint8_t(_displayedColor.r * a / 255),
+                  uint8_t(_displayedColor.g * a / 255),
+                  uint8_t(_displayedColor.b * a / 255),
+                  uint8_t(a),
+                  _texture->getName(),
+                  blend};
+    // What this sprite paints opaque hides the large pictures queued under it (a whole quad can
+    // be hidden in turn by what comes later).
+    addOpaqueCore(renderer, t, a);
+    switch (drawWayFor(t)) {
+        case DrawWay::Pieces: drawPieces(renderer, pen); break;
+        case DrawWay::CoveredRuns: drawCoveredRuns(renderer, pen); break;
+        case DrawWay::Outline: drawOutline(renderer, pen); break;
+        case DrawWay::WholeQuad: drawWholeQuad(renderer, pen); break;
+    }
+}
+
+Sprite::DrawWay Sprite::drawWayFor(const Affine& t) const {
+    // A render target's texture is stored upside down; only the whole quad turns it back.
+    if (_texture->isFlippedVertically()) return DrawWay::WholeQuad;
+    // A pieced picture has no whole storage: its pieces are placed and flipped as the
+    // rectangle is.
+    if (_texture->isPieced()) return DrawWay::Pieces;
+    // The runs and the outline are of the whole picture as it is stored.
+    const bool wholeAsStored = !_flipX && !_flipY && _rect.origin == Vec2::ZERO &&
+                               _rect.size.width == float(_texture->getPixelsWide()) &&
+                               _rect.size.height == float(_texture->getPixelsHigh());
+    if (!wholeAsStored) return DrawWay::WholeQuad;
+    // Turned or skewed, the runs' shared edges would no longer be the same lines, and pixels
+    // could fall between them.
+    const PictureShape& shape = _texture->shape();
+    if (shape.hasCoverage() && t.b == 0 && t.c == 0) return DrawWay::CoveredRuns;
+    return shape.outline().empty() ? DrawWay::WholeQuad : DrawWay::Outline;
+}
+
+bool Sprite::place(float x0, float y0, float x1, float y1, Placed& out) const {
+    const float cx0 = std::max(x0, _rect.getMinX()), cx1 = std::min(x1, _rect.getMaxX());
+    const float cy0 = std::max(y0, _rect.getMinY()), cy1 = std::min(y1, _rect.getMaxY());
+    if (cx1 <= cx0 || cy1 <= cy0) return false;
+    const float w = _contentSize.width, h = _contentSize.height;
+    const float sx = w / _rect.size.width, sy = h / _rect.size.height;
+    out.texels = Rect(cx0, cy0, cx1 - cx0, cy1 - cy0);
+    out.x0 = (cx0 - _rect.getMinX()) * sx;
+    out.x1 = (cx1 - _rect.getMinX()) * sx;
+    out.y0 = h - (cy1 - _rect.getMinY()) * sy;
+    out.y1 = h - (cy0 - _rect.getMinY()) * sy;
+    if (_flipX) std::tie(out.x0, out.x1) = std::make_pair(w - out.x1, w - out.x0);
+    if (_flipY) std::tie(out.y0, out.y1) = std::make_pair(h - out.y1, h - out.y0);
+    return true;
+}
+
+void Sprite::drawPieces(Renderer& renderer, const Pen& pen) const {
+    // Each piece within the shown rectangle, placed and flipped as the rectangle is.
+    Placed at;
+    for (const Texture2D::Piece& p : _texture->pieces()) {
+        if (!place(float(p.x), float(p.y), float(p.x + p.w), float(p.y + p.h), at)) continue;
+        float ul = _texture->pieceU(p, at.texels.getMinX()), ur = _texture->pieceU(p, at.texels.getMaxX());
+        float vt = _texture->pieceV(p, at.texels.getMinY()), vb = _texture->pieceV(p, at.texels.getMaxY());
+        if (_flipX) std::swap(ul, ur);
+        if (_flipY) std::swap(vt, vb);
+        renderer.addCoverableQuad(pen.texture, pen.blend, pen.quad(at.x0, at.y0, at.x1, at.y1, ul, vb, ur, vt));
+    }
+}
+
+void Sprite::drawCoveredRuns(Renderer& renderer, const Pen& pen) const {
+    // Only the covered cells, each row's neighbours merged and shrunk to what can show.
+    const float h = _contentSize.height;
+    const float sx = _contentSize.width / float(_texture->getPixelsWide()), sy = h / float(_texture->getPixelsHigh());
+    for (const Rect& run : _texture->shape().coveredRuns()) {
+        const float tx0 = run.getMinX(), tx1 = run.getMaxX(), ty0 = run.getMinY(), ty1 = run.getMaxY();
+        renderer.addCoverableQuad(pen.texture, pen.blend,
+                                  pen.quad(tx0 * sx, h - ty1 * sy, tx1 * sx, h - ty0 * sy, _texture->texU(tx0),
+                                           _texture->texV(ty1), _texture->texU(tx1), _texture->texV(ty0)));
+    }
+}
+
+void Sprite::drawOutline(Renderer& renderer, const Pen& pen) const {
+    // The picture's visible part only, as a fan over its outline.
+    const std::vector<Vec2>& outline = _texture->shape().outline();
+    Vertex fan[PictureShape::kMaxOutline];
+    uint16_t idx[(PictureShape::kMaxOutline - 2) * 3];
+    const size_t m = std::min(outline.size(), PictureShape::kMaxOutline);
+    const float h = _contentSize.height;
+    const float sx = _contentSize.width / float(_texture->getPixelsWide()), sy = h / float(_texture->getPixelsHigh());
+    for (size_t i = 0; i < m; ++i)
+        fan[i] = pen.at(outline[i].x * sx, h - outline[i].y * sy, _texture->texU(outline[i].x), _texture->texV(outline[i].y));
+    for (size_t i = 0; i + 2 < m; ++i) {
+        idx[i * 3] = 0;
+        idx[i * 3 + 1] = uint16_t(i + 1);
+        idx[i * 3 + 2] = uint16_t(i + 2);
+    }
+    renderer.addTriangles(pen.texture, pen.blend, fan, m, idx, (m - 2) * 3);
+}
+
+void Sprite::drawWholeQuad(Renderer& renderer, const Pen& pen) const {
     // Through the texture, which knows where an atlas frame sits in its page.
     float u0 = _texture->texU(_rect.getMinX()), u1 = _texture->texU(_rect.getMaxX());
     float vTop = _texture->texV(_rect.getMinY()), vBottom = _texture->texV(_rect.getMaxY());
@@ -111,99 +236,8 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
     }
     if (_flipX) std::swap(u0, u1);
     if (_flipY) std::swap(vTop, vBottom);
-    unsigned a = _displayedOpacity;
-    uint8_t r = uint8_t(_displayedColor.r * a / 255), g = uint8_t(_displayedColor.g * a / 255),
-            b = uint8_t(_displayedColor.b * a / 255);
-    float w = _contentSize.width, h = _contentSize.height;
-    {
-        // Wholly outside the screen: nothing to draw.
-        Vec2 c0 = t.apply(Vec2(0, 0)), c1 = t.apply(Vec2(w, 0)), c2 = t.apply(Vec2(0, h)), c3 = t.apply(Vec2(w, h));
-        if (renderer.isOutsideTarget(std::min({c0.x, c1.x, c2.x, c3.x}), std::min({c0.y, c1.y, c2.y, c3.y}),
-                                     std::max({c0.x, c1.x, c2.x, c3.x}), std::max({c0.y, c1.y, c2.y, c3.y})))
-            return;
-    }
-    // An opaque picture at full opacity covers what is under it: no blending needed.
-    const BlendFunc blend =
-        _blend == BlendFunc::ALPHA_PREMULTIPLIED && a == 255 && _texture->isOpaque() ? BlendFunc::OPAQUE : _blend;
-    Quad q;
-    auto corner = [&](Vertex& v, float x, float y, float u, float vv) {
-        Vec2 p = t.apply(Vec2(x, y));
-        v = Vertex{p.x, p.y, r, g, b, uint8_t(a), u, vv};
-    };
-    // What this sprite paints opaque hides the large pictures queued under it (a whole quad can
-    // be hidden in turn by what comes later).
-    addOpaqueCore(renderer, t, a);
-    if (_texture->isPieced() && !_texture->isFlippedVertically()) {
-        // Stored as pieces: each piece within the shown rectangle, placed and flipped as the
-        // rectangle is.
-        const float sx = w / _rect.size.width, sy = h / _rect.size.height;
-        for (const Texture2D::Piece& p : _texture->pieces()) {
-            const float x0 = std::max(float(p.x), _rect.getMinX()), x1 = std::min(float(p.x + p.w), _rect.getMaxX());
-            const float y0 = std::max(float(p.y), _rect.getMinY()), y1 = std::min(float(p.y + p.h), _rect.getMaxY());
-            if (x1 <= x0 || y1 <= y0) continue;
-            float ul = _texture->pieceU(p, x0), ur = _texture->pieceU(p, x1);
-            float vt = _texture->pieceV(p, y0), vb = _texture->pieceV(p, y1);
-            float lx0 = (x0 - _rect.getMinX()) * sx, lx1 = (x1 - _rect.getMinX()) * sx;
-            float ly0 = h - (y1 - _rect.getMinY()) * sy, ly1 = h - (y0 - _rect.getMinY()) * sy;
-            if (_flipX) {
-                std::swap(ul, ur);
-                std::tie(lx0, lx1) = std::make_pair(w - lx1, w - lx0);
-            }
-            if (_flipY) {
-                std::swap(vt, vb);
-                std::tie(ly0, ly1) = std::make_pair(h - ly1, h - ly0);
-            }
-            corner(q.bl, lx0, ly0, ul, vb);
-            corner(q.br, lx1, ly0, ur, vb);
-            corner(q.tl, lx0, ly1, ul, vt);
-            corner(q.tr, lx1, ly1, ur, vt);
-            renderer.addCoverableQuad(_texture->getName(), blend, q);
-        }
-        return;
-    }
-    bool fullPicture = _rect.origin == Vec2::ZERO && _rect.size.width == tw && _rect.size.height == th;
-    // Turned or skewed, the rows' shared edges would no longer be the same lines, and pixels
-    // could fall between them.
-    const bool axisAligned = t.b == 0 && t.c == 0;
-    if (_texture->hasCoverage() && fullPicture && axisAligned && !_flipX && !_flipY &&
-        !_texture->isFlippedVertically()) {
-        // Only the covered cells, each row's neighbours merged and shrunk to what can show.
-        const float sx = w / tw, sy = h / th;
-        for (const Rect& run : _texture->coveredRuns()) {
-            const float tx0 = run.getMinX(), tx1 = run.getMaxX(), ty0 = run.getMinY(), ty1 = run.getMaxY();
-            const float ua = _texture->texU(tx0), ub = _texture->texU(tx1);
-            const float va = _texture->texV(ty0), vb = _texture->texV(ty1);
-            corner(q.bl, tx0 * sx, h - ty1 * sy, ua, vb);
-            corner(q.br, tx1 * sx, h - ty1 * sy, ub, vb);
-            corner(q.tl, tx0 * sx, h - ty0 * sy, ua, va);
-            corner(q.tr, tx1 * sx, h - ty0 * sy, ub, va);
-            renderer.addCoverableQuad(_texture->getName(), blend, q);
-        }
-        return;
-    }
-    const std::vector<Vec2>& outline = _texture->outline();
-    if (!outline.empty() && fullPicture && !_flipX && !_flipY && !_texture->isFlippedVertically()) {
-        // The picture's visible part only, as a fan over its outline.
-        Vertex fan[Texture2D::kMaxOutline];
-        uint16_t idx[(Texture2D::kMaxOutline - 2) * 3];
-        const size_t m = std::min(outline.size(), Texture2D::kMaxOutline);
-        const float sx = w / tw, sy = h / th;
-        for (size_t i = 0; i < m; ++i)
-            corner(fan[i], outline[i].x * sx, h - outline[i].y * sy, _texture->texU(outline[i].x),
-                   _texture->texV(outline[i].y));
-        for (size_t i = 0; i + 2 < m; ++i) {
-            idx[i * 3] = 0;
-            idx[i * 3 + 1] = uint16_t(i + 1);
-            idx[i * 3 + 2] = uint16_t(i + 2);
-        }
-        renderer.addTriangles(_texture->getName(), blend, fan, m, idx, (m - 2) * 3);
-        return;
-    }
-    corner(q.bl, 0, 0, u0, vBottom);
-    corner(q.br, w, 0, u1, vBottom);
-    corner(q.tl, 0, h, u0, vTop);
-    corner(q.tr, w, h, u1, vTop);
-    renderer.addCoverableQuad(_texture->getName(), blend, q);
+    renderer.addCoverableQuad(pen.texture, pen.blend,
+                              pen.quad(0, 0, _contentSize.width, _contentSize.height, u0, vBottom, u1, vTop));
 }
 
 void Sprite::addOpaqueCore(Renderer& renderer, const Affine& t, unsigned opacity) const {
@@ -211,30 +245,15 @@ void Sprite::addOpaqueCore(Renderer& renderer, const Affine& t, unsigned opacity
         _texture->isFlippedVertically() || _rect.size.width <= 0 || _rect.size.height <= 0)
         return;
     const bool upright = t.b == 0 && t.c == 0;
-    const float sx = _contentSize.width / _rect.size.width, sy = _contentSize.height / _rect.size.height;
-    for (const Rect& core : _texture->opaqueRects()) {
-        // The rectangle within the shown one, in the node's space (y up, flips applied).
-        const float cx0 = std::max(core.getMinX(), _rect.getMinX()), cx1 = std::min(core.getMaxX(), _rect.getMaxX());
-        const float cy0 = std::max(core.getMinY(), _rect.getMinY()), cy1 = std::min(core.getMaxY(), _rect.getMaxY());
-        if (cx1 <= cx0 || cy1 <= cy0) continue;
-        float lx0 = (cx0 - _rect.getMinX()) * sx, lx1 = (cx1 - _rect.getMinX()) * sx;
-        float ly0 = _contentSize.height - (cy1 - _rect.getMinY()) * sy, ly1 = _contentSize.height - (cy0 - _rect.getMinY()) * sy;
-        if (_flipX) {
-            std::swap(lx0, lx1);
-            lx0 = _contentSize.width - lx0;
-            lx1 = _contentSize.width - lx1;
-        }
-        if (_flipY) {
-            std::swap(ly0, ly1);
-            ly0 = _contentSize.height - ly0;
-            ly1 = _contentSize.height - ly1;
-        }
+    Placed at;
+    for (const Rect& core : _texture->shape().opaqueRects()) {
+        if (!place(core.getMinX(), core.getMinY(), core.getMaxX(), core.getMaxY(), at)) continue;
         if (upright) {
-            const Vec2 p0 = t.apply(Vec2(lx0, ly0)), p1 = t.apply(Vec2(lx1, ly1));
+            const Vec2 p0 = t.apply(Vec2(at.x0, at.y0)), p1 = t.apply(Vec2(at.x1, at.y1));
             renderer.addOccluder(
                 Rect(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)));
         } else {
-            renderer.addOccluder(uprightInside(t, lx0, ly0, lx1, ly1));
+            renderer.addOccluder(uprightInside(t, at.x0, at.y0, at.x1, at.y1));
         }
     }
 }

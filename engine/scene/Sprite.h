@@ -54,6 +54,23 @@ public:
 protected:
     void setTextureInternal(Texture2D* texture, const std::string& fileName);
     void addOpaqueCore(Renderer& renderer, const Affine& transform, unsigned opacity) const;
+    // The ways a sprite draws its picture, cheapest fill first, and the one that fits how it is
+    // shown now.
+    enum class DrawWay { Pieces, CoveredRuns, Outline, WholeQuad };
+    DrawWay drawWayFor(const Affine& transform) const;
+    struct Pen;
+    // Texels (x0, y0)-(x1, y1) of the picture, clipped to the shown rectangle (`texels`) and
+    // placed in the node's space (x0..x1, y0..y1: y up, flips applied); false when none of them
+    // is shown.
+    struct Placed {
+        Rect texels;
+        float x0, y0, x1, y1;
+    };
+    bool place(float x0, float y0, float x1, float y1, Placed& out) const;
+    void drawPieces(Renderer& renderer, const Pen& pen) const;
+    void drawCoveredRuns(Renderer& renderer, const Pen& pen) const;
+    void drawOutline(Renderer& renderer, const Pen& pen) const;
+    void drawWholeQuad(Renderer& renderer, const Pen& pen) const;
     RefPtr<Texture2D> _texture;
     std::string _fileName;
     Rect _rect;

@@ -410,9 +410,9 @@ TEST_F(AtlasCacheTest, ASolidPictureIsTheSameAsItsFileWithoutReadingIt) {
         EXPECT_EQ(solid->storedBytes(), 4u);
         EXPECT_EQ(solid->storedBytes(), decoded->storedBytes());
         EXPECT_EQ(solid->isOpaque(), decoded->isOpaque());
-        EXPECT_EQ(solid->hasCoverage(), decoded->hasCoverage());
-        EXPECT_TRUE(solid->opaqueCore() == decoded->opaqueCore());
-        EXPECT_TRUE(solid->opaqueRects() == decoded->opaqueRects());
+        EXPECT_EQ(solid->shape().hasCoverage(), decoded->shape().hasCoverage());
+        EXPECT_TRUE(solid->shape().opaqueCore() == decoded->shape().opaqueCore());
+        EXPECT_TRUE(solid->shape().opaqueRects() == decoded->shape().opaqueRects());
         EXPECT_EQ(draw(), decodedPixels);
         decoded->release();
         EXPECT_TRUE(errors.empty());

@@ -244,19 +244,19 @@ Texture2D* mostlyEmptyPicture() {
 
 TEST_F(CoreRenderTest, LargePictureSkipsOnlyItsEmptyCells) {
     Texture2D* tex = mostlyEmptyPicture();
-    ASSERT_TRUE(tex->hasCoverage());
-    constexpr int C = Texture2D::kCoverageCell;
-    ASSERT_EQ(tex->coverageCols(), 512 / C);
+    ASSERT_TRUE(tex->shape().hasCoverage());
+    constexpr int C = PictureShape::kCoverageCell;
+    ASSERT_EQ(tex->shape().coverageCols(), 512 / C);
     // The band's cells, plus the neighbour reached by filtering at its edge (column 63 -> 64).
-    EXPECT_TRUE(tex->isCellCovered(0, 400 / C));
-    EXPECT_TRUE(tex->isCellCovered(63 / C, 400 / C));
-    EXPECT_TRUE(tex->isCellCovered(64 / C, 400 / C));
-    EXPECT_FALSE(tex->isCellCovered(64 / C + 1, 400 / C));
-    EXPECT_TRUE(tex->isCellCovered(300 / C, 200 / C));  // texel (300, 200)
-    EXPECT_FALSE(tex->isCellCovered(400 / C, 400 / C));
+    EXPECT_TRUE(tex->shape().isCellCovered(0, 400 / C));
+    EXPECT_TRUE(tex->shape().isCellCovered(63 / C, 400 / C));
+    EXPECT_TRUE(tex->shape().isCellCovered(64 / C, 400 / C));
+    EXPECT_FALSE(tex->shape().isCellCovered(64 / C + 1, 400 / C));
+    EXPECT_TRUE(tex->shape().isCellCovered(300 / C, 200 / C));  // texel (300, 200)
+    EXPECT_FALSE(tex->shape().isCellCovered(400 / C, 400 / C));
     // Texel (128, 320) sits on a cell corner: all four cells that touch it are kept.
     for (auto [c, r] : {std::pair{128 / C - 1, 320 / C - 1}, {128 / C, 320 / C - 1}, {128 / C - 1, 320 / C}, {128 / C, 320 / C}})
-        EXPECT_TRUE(tex->isCellCovered(c, r));
+        EXPECT_TRUE(tex->shape().isCellCovered(c, r));
 
     RenderTexture* rt = RenderTexture::create(640, 1136);
     ASSERT_NE(rt, nullptr);
@@ -485,7 +485,7 @@ TEST_F(CoreRenderTest, PiecedPictureDrawsAsItsWholeCanvas) {
         EXPECT_EQ(pieced->getContentSize().width, c.w);
         EXPECT_EQ(pieced->getContentSize().height, c.h);
         EXPECT_LE(pieced->storedBytes() * 4, whole->storedBytes() * 3);
-        for (const Texture2D::Piece& p : pieced->pieces()) EXPECT_LE(p.h, Texture2D::kMaxPieceRows);
+        for (const Texture2D::Piece& p : pieced->pieces()) EXPECT_LE(p.h, PiecePlan::kMaxPieceRows);
         for (const Pose& p : poses)
             expectDrawnAsWhole(pieced, whole, 1200, p, Rect(0, 10, float(c.w) * 0.6f, float(c.h) * 0.5f), 500);
         pieced->release();
@@ -547,7 +547,7 @@ TEST_F(CoreRenderTest, RepeatedRowsAreStoredOnceAndDrawAsTheWholePicture) {
         for (const Texture2D::Piece& p : banded->pieces()) {
             EXPECT_EQ(p.x, 0);
             EXPECT_EQ(p.w, W);
-            EXPECT_LE(p.storedHeight(), Texture2D::kMaxPieceRows);
+            EXPECT_LE(p.storedHeight(), PiecePlan::kMaxPieceRows);
             byColumn += p.oneColumn && !p.oneRow;
             byRow += p.oneRow && !p.oneColumn;
             byTexel += p.oneRow && p.oneColumn;

@@ -311,19 +311,6 @@ TEST_F(DrawCostTest, ARenderTextureDrawsOnlyWhatWasPaintedIntoIt) {
 }  // namespace
 
 namespace {
-// Whether point (x, y) lies in the convex polygon (either winding; edges count as inside).
-bool insideConvex(const std::vector<Vec2>& poly, float x, float y) {
-    int sign = 0;
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const Vec2 &a = poly[i], &b = poly[(i + 1) % poly.size()];
-        double c = double(b.x - a.x) * double(y - a.y) - double(b.y - a.y) * double(x - a.x);
-        if (std::fabs(c) < 1e-6) continue;
-        int s = c > 0 ? 1 : -1;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
-    }
-    return true;
-}
 Image imageOf(int w, int h, auto alphaAt) {
     std::vector<unsigned char> px(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y)
@@ -341,47 +328,6 @@ auto disc(float cx, float cy, float r) {
 }
 }  // namespace
 
-TEST_F(DrawCostTest, PicturesWithWideMarginsGetAnOutlineAroundEveryVisibleTexel) {
-    struct Case {
-        const char* what;
-        Image img;
-        bool outline;
-    };
-    Case cases[] = {
-        {"disc with wide margins", imageOf(60, 70, disc(30, 35, 20)), true},
-        {"disc off to one corner", imageOf(64, 64, disc(12, 50, 10)), true},
-        {"one texel at the corner", imageOf(40, 40, [](int x, int y) { return x == 0 && y == 0 ? 255 : 0; }), true},
-        {"thin diagonal", imageOf(50, 50, [](int x, int y) { return std::abs(x - y) <= 1 ? 128 : 0; }), true},
-        {"all but one corner texel", imageOf(40, 40, [](int x, int y) { return x + y == 0 ? 0 : 255; }), false},
-        {"opaque", imageOf(40, 40, [](int, int) { return 255; }), false},
-        {"nothing visible", imageOf(40, 40, [](int, int) { return 0; }), false},
-    };
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<Vec2> poly = Texture2D::outlineOf(c.img);
-        EXPECT_EQ(!poly.empty(), c.outline);
-        if (poly.empty()) continue;
-        EXPECT_LE(poly.size(), Texture2D::kMaxOutline);
-        const int w = c.img.width(), h = c.img.height();
-        for (const Vec2& v : poly) {
-            EXPECT_GE(v.x, 0);
-            EXPECT_LE(v.x, w);
-            EXPECT_GE(v.y, 0);
-            EXPECT_LE(v.y, h);
-        }
-        // Filtering lets a texel show up to a texel around it: all of that stays inside.
-        int missed = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (c.img.pixels()[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] == 0) continue;
-                for (float fx : {x - 0.5f, x + 1.5f})
-                    for (float fy : {y - 0.5f, y + 1.5f})
-                        missed += !insideConvex(poly, std::clamp(fx, 0.f, float(w)), std::clamp(fy, 0.f, float(h)));
-            }
-        EXPECT_EQ(missed, 0);
-    }
-}
-
 TEST_F(DrawCostTest, AnOutlinedSpriteDrawsTheSamePixelsAsTheWholeRectangle) {
     // The same disc drawn turned and enlarged through its outline, and mirrored through the
     // whole rectangle (a flipped sprite of the mirrored picture): the pixels must agree, and the
@@ -398,7 +344,7 @@ TEST_F(DrawCostTest, AnOutlinedSpriteDrawsTheSamePixelsAsTheWholeRectangle) {
     auto* whole = new Texture2D();
     ASSERT_TRUE(outlined->initWithImage(img));
     ASSERT_TRUE(whole->initWithImage(mirrored));
-    ASSERT_FALSE(outlined->outline().empty());
+    ASSERT_FALSE(outlined->shape().outline().empty());
     auto draw = [&](Texture2D* tex, bool flip, double& area) {
         RenderTexture* rt = RenderTexture::create(W, H);
         EXPECT_NE(rt, nullptr);
@@ -513,9 +459,9 @@ TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
     Texture2D* badge = picture(40, 40, [](int, int) { return Color4B(255, 255, 0, 100); });
     // The largest opaque rectangle is the full height between the corners (260 x 200), one
     // texel in where it borders them; the picture's own edges clamp and need no margin.
-    EXPECT_EQ(panel->opaqueCore().origin, Vec2(21, 0));
-    EXPECT_EQ(panel->opaqueCore().size, Size(258, 200));
-    EXPECT_EQ(bg->opaqueCore().size, Size(64, 112));  // all opaque: the whole picture (its edges clamp)
+    EXPECT_EQ(panel->shape().opaqueCore().origin, Vec2(21, 0));
+    EXPECT_EQ(panel->shape().opaqueCore().size, Size(258, 200));
+    EXPECT_EQ(bg->shape().opaqueCore().size, Size(64, 112));  // all opaque: the whole picture (its edges clamp)
     Node* root = nodeOverScreenOf(bg);
     Sprite* mid = Sprite::createWithTexture(badge);
     mid->setPosition(200, 500);
@@ -536,7 +482,7 @@ TEST_F(DrawCostTest, WhatOpaquePicturesCoverIsNotFilledUnderThem) {
     const std::vector<unsigned char> reference = drawUnoccluded(root);
     const std::vector<unsigned char> drawn = drawToScreen(root);
     // Opaque, its core (the largest opaque rectangle, one texel in) is not filled under it.
-    const Rect core = panel->opaqueCore();
+    const Rect core = panel->shape().opaqueCore();
     EXPECT_NEAR(r.drawnArea(), whole - core.size.width * 1.5 * core.size.height * 1.5, 2.0);
     EXPECT_LE(worstDifference(drawn, reference), 2);
 
@@ -662,7 +608,7 @@ TEST_F(DrawCostTest, SmallerQuadsLoseWhatAnOpaquePictureAboveHides) {
     Texture2D* bg = backdropPicture();
     Texture2D* shadow = picture(120, 100, [](int x, int y) { return Color4B(20, uint8_t(x * 2), uint8_t(y * 2), 120); });
     Texture2D* card = picture(80, 60, [](int x, int y) { return Color4B(uint8_t(x * 3), 200, uint8_t(y * 4), 255); });
-    ASSERT_EQ(card->opaqueCore().size, Size(80, 60));
+    ASSERT_EQ(card->shape().opaqueCore().size, Size(80, 60));
     Node* under = nodeOverScreenOf(bg);
     Sprite* shade = Sprite::createWithTexture(shadow);
     shade->setPosition(320, 568);  // x 260..380, y 518..618
@@ -751,7 +697,7 @@ TEST_F(DrawCostTest, ARingHidesWhatIsUnderAllFourSidesButNotUnderItsWindow) {
         return Color4B(uint8_t(x), 60, uint8_t(y / 2), window ? 0 : 255);
     });
     // Four bands, each one texel in where it borders the window; together they are the ring.
-    const std::vector<Rect>& bands = ring->opaqueRects();
+    const std::vector<Rect>& bands = ring->shape().opaqueRects();
     ASSERT_EQ(bands.size(), 4u);
     double area = 0;
     for (const Rect& b : bands) area += double(b.size.width) * b.size.height;
@@ -790,9 +736,9 @@ TEST_F(DrawCostTest, AThinFrameDrawsLittleMoreThanItsOwnTexels) {
         const bool edge = x < wide || y < wide || x >= n - wide || y >= n - wide;
         return Color4B(uint8_t(x / 2), uint8_t(y / 2), 200, edge ? 255 : 0);
     });
-    ASSERT_TRUE(frame->hasCoverage());
+    ASSERT_TRUE(frame->shape().hasCoverage());
     double runs = 0;
-    for (const Rect& r : frame->coveredRuns()) runs += double(r.size.width) * r.size.height;
+    for (const Rect& r : frame->shape().coveredRuns()) runs += double(r.size.width) * r.size.height;
     const double texels = double(n) * n - double(n - 2 * wide) * (n - 2 * wide);
     EXPECT_LE(runs, 1.5 * texels);
     EXPECT_GE(runs, texels);

@@ -53,11 +53,11 @@ void expectSameFacts(const Texture2D* a, const Texture2D* b) {
     EXPECT_EQ(a->storedBytes(), b->storedBytes());
     EXPECT_EQ(a->isPieced(), b->isPieced());
     EXPECT_EQ(a->pieces().size(), b->pieces().size());
-    EXPECT_EQ(a->coverageCols(), b->coverageCols());
-    EXPECT_EQ(a->coverageRows(), b->coverageRows());
-    EXPECT_TRUE(a->coveredRuns() == b->coveredRuns());
-    EXPECT_TRUE(a->opaqueRects() == b->opaqueRects());
-    EXPECT_TRUE(a->outline() == b->outline());
+    EXPECT_EQ(a->shape().coverageCols(), b->shape().coverageCols());
+    EXPECT_EQ(a->shape().coverageRows(), b->shape().coverageRows());
+    EXPECT_TRUE(a->shape().coveredRuns() == b->shape().coveredRuns());
+    EXPECT_TRUE(a->shape().opaqueRects() == b->shape().opaqueRects());
+    EXPECT_TRUE(a->shape().outline() == b->shape().outline());
     EXPECT_FLOAT_EQ(a->texU(7), b->texU(7));
     EXPECT_FLOAT_EQ(a->texV(9), b->texV(9));
 }
@@ -181,7 +181,7 @@ TEST_F(PrefetchTest, APrefetchedPictureIsStudiedOnTheWorkerAsAPlainLoadStudiesIt
                 EXPECT_EQ(plain->storedBytes(), 4u);
             }
             if (n == "Ball.png") {
-                EXPECT_FALSE(plain->outline().empty());
+                EXPECT_FALSE(plain->shape().outline().empty());
             }
             TextureCache::instance().removeAllTextures();
             TextureCache::instance().prefetch({name}, 1);
@@ -194,7 +194,7 @@ TEST_F(PrefetchTest, APrefetchedPictureIsStudiedOnTheWorkerAsAPlainLoadStudiesIt
             ASSERT_TRUE(prepared);
             EXPECT_TRUE(decoded.frames.empty());
             EXPECT_TRUE(prepared->isPrepared());
-            EXPECT_EQ(prepared->opaqueRects(), plain->opaqueRects()) << "learnt before the upload";
+            EXPECT_EQ(prepared->shape().opaqueRects(), plain->shape().opaqueRects()) << "learnt before the upload";
             Image::limitSide(sideLimit);
             ASSERT_TRUE(prepared->upload(decoded.image));
             EXPECT_FALSE(prepared->isPrepared());
@@ -232,8 +232,8 @@ TEST_F(PrefetchTest, APrefetchedPageBringsItsPicturesStudied) {
     for (const char* n : names) {
         Texture2D* t = loadTwice(n);
         ASSERT_TRUE(t->isAtlasFrame()) << n;
-        EXPECT_FALSE(t->opaqueRects().empty()) << n;
-        EXPECT_TRUE(t->hasCoverage()) << n;
+        EXPECT_FALSE(t->shape().opaqueRects().empty()) << n;
+        EXPECT_TRUE(t->shape().hasCoverage()) << n;
         t->retain();
         plain.push_back(t);
     }
@@ -251,8 +251,8 @@ TEST_F(PrefetchTest, APrefetchedPageBringsItsPicturesStudied) {
     for (size_t i = 0; i < 2; ++i) {
         ASSERT_TRUE(decoded.frames[i]) << names[i];
         EXPECT_FALSE(decoded.frames[i]->isAtlasFrame()) << "attached by the cache";
-        EXPECT_TRUE(decoded.frames[i]->opaqueRects() == plain[i]->opaqueRects()) << names[i];
-        EXPECT_TRUE(decoded.frames[i]->coveredRuns() == plain[i]->coveredRuns()) << names[i];
+        EXPECT_TRUE(decoded.frames[i]->shape().opaqueRects() == plain[i]->shape().opaqueRects()) << names[i];
+        EXPECT_TRUE(decoded.frames[i]->shape().coveredRuns() == plain[i]->shape().coveredRuns()) << names[i];
     }
 
     // Through the cache: frames of one page, the same as a plain load.
