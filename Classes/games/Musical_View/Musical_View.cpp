@@ -275,12 +275,16 @@ void Musical_View::beginPiano() {
         }
     }
     // The keys answer too, even under a button.
-    for (int k = 1; k <= kPianoKeys; ++k) {
-        if (contains(Piano_Keys[k])) {
-            pressPianoKey(k, false);
-            return;
-        }
-    }
+    if (const int k = pianoKeyUnderFinger()) pressPianoKey(k, false);
+}
+
+int Musical_View::pianoKeyUnderFinger() const {
+    // The black keys are drawn over the white ones, so they are asked first.
+    for (int k = kWhiteKeys + 1; k <= kPianoKeys; ++k)
+        if (contains(Piano_Keys[k])) return k;
+    for (int k = 1; k <= kWhiteKeys; ++k)
+        if (contains(Piano_Keys[k])) return k;
+    return 0;
 }
 
 void Musical_View::beginXylophone() {
@@ -400,12 +404,12 @@ void Musical_View::onTouchMoved(eng::Touch* touch, eng::Event* event) {
 }
 
 void Musical_View::glidePiano() {
-    for (int k = 1; k <= kPianoKeys; ++k) {
-        if (k == Last_Key || !contains(Piano_Keys[k])) continue;
-        if (Last_Key) releasePianoKey(Last_Key);
-        pressPianoKey(k, true);
-        return;
-    }
+    // Only the key on top under the finger plays, so a finger resting on a black key holds
+    // one note instead of trilling with the white key beneath it.
+    const int k = pianoKeyUnderFinger();
+    if (!k || k == Last_Key) return;
+    if (Last_Key) releasePianoKey(Last_Key);
+    pressPianoKey(k, true);
 }
 
 void Musical_View::glideXylophone() {

@@ -65,6 +65,7 @@ private:
 
     // Touch begin on the instrument shown.
     void beginPiano();
+    int pianoKeyUnderFinger() const;  // 9..13 black, 1..8 white, 0 none
     void beginXylophone();
     void beginDrum();
     void beginTrumpet();

@@ -221,24 +221,42 @@ TEST_F(MusicalView, EachPianoKeyPlaysItsNoteWithAPressedPictureAndASparkle) {
     EXPECT_GE(count("Pianotap1.plist"), 1);
 }
 
-TEST_F(MusicalView, ATouchOnABlackKeyPlaysTheWhiteKeyFirstAndAMoveReachesTheBlackKey) {
+TEST_F(MusicalView, ABlackKeyPlaysItsOwnNoteAndAFingerRestingOnItHoldsThatOneNote) {
+    // The black keys are drawn over the white keys: a touch on one plays the black note, and a
+    // finger that rests there (small moves, as a real finger makes) plays nothing more.
+    for (int k = 9; k <= 13; ++k) {
+        SCOPED_TRACE("black key " + std::to_string(k));
+        open();
+        const DumpNode black = parts(1, "Pianokey_")[size_t(k - 1)];
+        const size_t from = mark();
+        down(black.x, black.y);
+        for (int i = 0; i < 12; ++i) move(black.x + float(i % 3) * 3 - 3, black.y + float(i % 2) * 4 - 2);
+        EXPECT_EQ(effects(from), std::vector<std::string>{numbered("Piano_white%d.mp3", k)});
+        std::vector<DumpNode> keys = parts(1, "Pianokey_");
+        EXPECT_EQ(keys[size_t(k - 1)].name, "Pianokey_0_2.png");
+        for (int w = 1; w <= 8; ++w) EXPECT_EQ(keys[size_t(w - 1)].name, numbered("Pianokey_%d_1.png", w));
+        up(black.x, black.y);
+        keys = parts(1, "Pianokey_");
+        EXPECT_EQ(keys[size_t(k - 1)].name, "Pianokey_0_1.png");
+        expectFree(keys[size_t(k - 1)]);
+    }
+}
+
+TEST_F(MusicalView, AGlideFromABlackKeyOntoTheWhiteKeyBesideItPlaysTheWhiteNote) {
     open();
     const DumpNode black = parts(1, "Pianokey_")[8];  // key 9, over white keys 1 and 2
     size_t from = mark();
-    down(294, black.y);
-    EXPECT_EQ(effects(from), std::vector<std::string>{"Piano_white1.mp3"});
-    from = mark();
-    move(295, black.y);
-    EXPECT_EQ(effects(from), std::vector<std::string>{"Piano_white9.mp3"});
+    down(black.x, black.y);
+    move(black.x - 30, black.y);
+    move(180, black.y);
+    const std::vector<std::string> played = effects(from);
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0], "Piano_white9.mp3");
+    EXPECT_TRUE(played[1] == "Piano_white1.mp3" || played[1] == "Piano_white2.mp3") << played[1];
     std::vector<DumpNode> keys = parts(1, "Pianokey_");
-    EXPECT_EQ(keys[0].name, "Pianokey_1_1.png");
-    expectFree(keys[0]);
-    EXPECT_EQ(keys[8].name, "Pianokey_0_2.png");
-    expectHeld(keys[8]);
-    up(295, black.y);
-    keys = parts(1, "Pianokey_");
     EXPECT_EQ(keys[8].name, "Pianokey_0_1.png");
     expectFree(keys[8]);
+    up(180, black.y);
 }
 
 TEST_F(MusicalView, AGlideDownThePianoPlaysEveryWhiteKeyOnceAndHoldsOnlyTheLast) {
