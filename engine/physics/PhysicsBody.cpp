@@ -19,10 +19,6 @@ constexpr float kMinHalfExtent = 0.01f;
 b2Vec2 toMeters(const Vec2& v) { return b2Vec2(v.x / kPtm, v.y / kPtm); }
 Vec2 toUnits(const b2Vec2& v) { return Vec2(v.x * kPtm, v.y * kPtm); }
 
-Affine parentToWorld(const Node* node) {
-    return node->getParent() ? node->getParent()->getNodeToWorldTransform() : Affine::IDENTITY;
-}
-
 // Counter-clockwise angle of the x axis of a transform.
 float angleOf(const Affine& t) { return std::atan2(t.b, t.a); }
 
@@ -92,8 +88,8 @@ void PhysicsBody::detachFromNode() {
 
 void PhysicsBody::addToWorld(PhysicsWorld* world) {
     if (_body || !_node) return;
-    const Affine parent = parentToWorld(_node);
-    const Affine toWorld = _node->getNodeToWorldTransform();
+    const Affine parent = world->parentToSpace(_node);
+    const Affine toWorld = parent * _node->getNodeToParentTransform();
     const Vec2 anchor = _node->getAnchorPointInPoints();
     const Vec2 origin = toWorld.apply(anchor);
     const float sx = std::hypot(toWorld.a, toWorld.b), sy = std::hypot(toWorld.c, toWorld.d);
@@ -163,7 +159,7 @@ void PhysicsBody::applyMassOverride() {
 void PhysicsBody::pullFromNodeIfMoved() {
     if (!_body || !_node) return;
     if (_node->getPosition() == _syncedPosition && _node->getRotation() == _syncedRotation) return;
-    const Affine parent = parentToWorld(_node);
+    const Affine parent = _world->parentToSpace(_node);
     _body->SetTransform(toMeters(parent.apply(_node->getPosition())),
                         angleOf(parent) - _node->getRotation() * kDegToRad);
     _body->SetAwake(true);
@@ -173,7 +169,7 @@ void PhysicsBody::pullFromNodeIfMoved() {
 
 void PhysicsBody::pushToNode() {
     if (!_body || !_node || _body->GetType() == b2_staticBody) return;
-    const Affine parent = parentToWorld(_node);
+    const Affine parent = _world->parentToSpace(_node);
     const Vec2 local = parent.inverse().apply(toUnits(_body->GetPosition()));
     const float rotation = (angleOf(parent) - _body->GetAngle()) / kDegToRad;
     if (local != _node->getPosition()) _node->setPosition(local);

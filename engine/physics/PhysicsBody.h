@@ -39,7 +39,7 @@ public:
     // Mass in the same units as the material density times area; overrides the computed one.
     void setMass(float mass);
     float getMass() const;
-    // Velocities in design units per second (world space); angular in radians per second,
+    // Velocities in units per second of the world's space; angular in radians per second,
     // counter-clockwise positive.
     void setVelocity(const Vec2& v);
     Vec2 getVelocity() const;

@@ -20,6 +20,19 @@ PhysicsWorld::~PhysicsWorld() {
             b->_body = nullptr;
             b->_world = nullptr;
         }
+    setSpace(nullptr);  // last: the space's bodies may die with it
+}
+
+void PhysicsWorld::setSpace(Node* space) {
+    if (space == _space) return;
+    if (space) space->retain();
+    if (_space) _space->release();
+    _space = space;
+}
+
+Affine PhysicsWorld::parentToSpace(const Node* node) const {
+    const Affine parent = node->getParent() ? node->getParent()->getNodeToWorldTransform() : Affine::IDENTITY;
+    return _space ? _space->getWorldToNodeTransform() * parent : parent;
 }
 
 void PhysicsWorld::setGravity(const Vec2& g) {

@@ -1,5 +1,7 @@
 // The physics world of a scene: rigid bodies under gravity, stepped at a fixed rate. Units are
-// design units (gravity in units/s^2); the simulation runs in metres underneath.
+// those of the world's space (gravity in units/s^2): the scene's by default, or a node's given by
+// setSpace, so a layer scaled to fit the screen keeps the same physics on every screen. The
+// simulation runs in metres underneath.
 #pragma once
 #include <memory>
 
@@ -9,6 +11,7 @@ class b2World;
 
 namespace eng {
 
+class Node;
 class Scene;
 class PhysicsBody;
 
@@ -30,6 +33,12 @@ public:
     const Vec2& getGravity() const { return _gravity; }
     // Debug drawing is not supported; any mask is accepted and ignored.
     void setDebugDrawMask(int mask) { (void)mask; }
+    // Bodies, velocities and gravity are taken in `space`'s coordinates (kept alive by the world;
+    // nullptr: the scene's). Set it before bodies join.
+    void setSpace(Node* space);
+    Node* getSpace() const { return _space; }
+    // From `node`'s parent's coordinates to the world's space.
+    Affine parentToSpace(const Node* node) const;
 
     // Advances by dt in fixed steps. First brings bodies in and out as their nodes joined or
     // left the scene and moves bodies whose nodes were moved by hand; afterwards every node
@@ -41,6 +50,7 @@ public:
 private:
     void syncMembership();
     Scene* _scene;
+    Node* _space = nullptr;
     Vec2 _gravity;
     std::unique_ptr<b2World> _world;
     float _accumulator = 0;

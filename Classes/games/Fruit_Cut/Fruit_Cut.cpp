@@ -15,8 +15,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
-const eng::Vec2 Fruit_Cut::kBoxPos(320, 800);
-const eng::Size Fruit_Cut::kBoxSize(600, 550);
+// The walls of the glass box as it is drawn: its floor at 525, its top under the top bar.
+const eng::Vec2 Fruit_Cut::kBoxPos(320, 750);
+const eng::Size Fruit_Cut::kBoxSize(600, 450);
 
 namespace {
 const eng::PhysicsMaterial kMaterial(0.1f, 0.5f, 0.5f);
@@ -38,8 +39,13 @@ eng::Vec2 Fruit_Cut::buttonPos(int k) {
 eng::Scene* Fruit_Cut::createScene() {
     eng::Scene* scene = eng::createLayerScene<Fruit_Cut>(true);
     if (scene && scene->getPhysicsWorld()) {
-        scene->getPhysicsWorld()->setGravity(eng::Vec2(0, kGravity));
-        scene->getPhysicsWorld()->setDebugDrawMask(0);
+        eng::PhysicsWorld* world = scene->getPhysicsWorld();
+        // In the layer's design units: the quarters tumble alike on every screen, however the
+        // layer is scaled to fit it.
+        for (eng::Node* child : scene->getChildren())
+            if (auto* layer = dynamic_cast<Fruit_Cut*>(child)) world->setSpace(layer);
+        world->setGravity(eng::Vec2(0, kGravity));
+        world->setDebugDrawMask(0);
     }
     return scene;
 }
@@ -70,8 +76,11 @@ bool Fruit_Cut::init() {
         GameKit::riseInGridButton(Buttons[k], k);
     }
 
-    Blade = eng::MotionStreak::create(0.55f, 10, 35, eng::Color3B::WHITE, "streak_edited.png");
-    addChild(Blade, 10);
+    // One ribbon per stroke, so nothing joins the end of the first to the start of the second.
+    for (eng::MotionStreak*& blade : Blades) {
+        blade = eng::MotionStreak::create(0.55f, 10, 35, eng::Color3B::WHITE, "streak_edited.png");
+        addChild(blade, 10);
+    }
 
     Box = eng::Node::create();
     Box->setPosition(kBoxPos);
@@ -81,7 +90,7 @@ bool Fruit_Cut::init() {
     Name_Label = eng::Label::createWithTTF("", "POETSENONE-REGULAR.TTF", 55);
     Name_Label->setTextColor(eng::Color4B(255, 255, 255, 255));
     Name_Label->setPosition(eng::Vec2(win.width / 2, 940));
-    addChild(Name_Label, 0);
+    addChild(Name_Label, 1);  // over a quarter tossed up to it
 
     registerListeners();
     fitToScreen();
@@ -178,13 +187,16 @@ void Fruit_Cut::cut(eng::Sprite* fruit) {
     const float w = size.width, h = size.height;
 
     // A second cut soon after the first must not run its strokes over the first ones.
-    Blade->stopAllActions();
-    Blade->reset();
+    for (eng::MotionStreak* blade : Blades) {
+        blade->stopAllActions();
+        blade->reset();
+    }
     Is_Cut = true;
-    Blade->setPosition(eng::Vec2(at.x - w / 2, kFruitY));
-    Blade->runAction(eng::Sequence::create({eng::MoveBy::create(kStrokeTime, eng::Vec2(w, 0)),
-                                            eng::Place::create(eng::Vec2(at.x, at.y + h / 2)),
-                                            eng::MoveBy::create(kStrokeTime, eng::Vec2(0, -h))}));
+    Blades[0]->setPosition(eng::Vec2(at.x - w / 2, kFruitY));
+    Blades[0]->runAction(eng::MoveBy::create(kStrokeTime, eng::Vec2(w, 0)));
+    Blades[1]->runAction(eng::Sequence::create({eng::DelayTime::create(kStrokeTime),
+                                                eng::Place::create(eng::Vec2(at.x, at.y + h / 2)),
+                                                eng::MoveBy::create(kStrokeTime, eng::Vec2(0, -h))}));
     GameKit::playEffect("knife.mp3");
     eng::log("Tag...%d-%f", fruit->getTag(), double(w));
 

@@ -47,7 +47,7 @@ private:
 
     eng::Sprite* Play_Bg = nullptr;
     eng::Sprite* Buttons[kFruits + 1] = {};  // 1-based
-    eng::MotionStreak* Blade = nullptr;
+    eng::MotionStreak* Blades[2] = {};  // the horizontal stroke, then the vertical one
     eng::Node* Box = nullptr;
     eng::Label* Name_Label = nullptr;
 

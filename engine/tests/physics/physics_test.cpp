@@ -186,3 +186,37 @@ TEST_F(PhysicsTest, WorldGoesFirstWhenTheSceneDies) {
     EXPECT_EQ(body->getNode(), nullptr);
     body->release();
 }
+
+TEST_F(PhysicsTest, InALayersSpaceBodiesMoveAlikeHoweverTheLayerIsScaled) {
+    // A layer squeezed to fit a wide screen: in its own units the fall, the bounce and the rest
+    // are those of an unscaled layer, and so is a scene that dies with its space.
+    struct Case {
+        const char* name;
+        float sx, sy;
+    };
+    Vec2 bouncedUnscaled, restUnscaled;
+    for (const Case& k : {Case{"unscaled", 1, 1}, Case{"wide screen", 0.317f, 1}, Case{"small", 0.5f, 0.5f}}) {
+        SCOPED_TRACE(k.name);
+        Scene* s = Scene::createWithPhysics();
+        s->retain();
+        PhysicsWorld* w = s->getPhysicsWorld();
+        w->setGravity(Vec2(0, -900));
+        Node* layer = Node::create();
+        layer->setScale(k.sx, k.sy);
+        s->addChild(layer);
+        w->setSpace(layer);
+        addWalls(layer);
+        Node* box = addBox(layer, Vec2(320, 900), Size(80, 60));
+        box->getPhysicsBody()->setVelocity(Vec2(-300, 0));  // units of the layer
+        for (int i = 0; i < 60; ++i) w->step(1.f / 60);  // off the left wall by now
+        if (k.sx == 1 && k.sy == 1) bouncedUnscaled = box->getPosition();
+        EXPECT_LT(box->getPosition().distance(bouncedUnscaled), 1.f);
+        EXPECT_LT(box->getPositionX(), 100);
+        for (int i = 0; i < 240; ++i) w->step(1.f / 60);
+        if (k.sx == 1 && k.sy == 1) restUnscaled = box->getPosition();
+        EXPECT_LT(box->getPosition().distance(restUnscaled), 1.f);
+        EXPECT_NEAR(box->getPositionY(), 525 + 30, 3);
+        s->release();
+        AutoreleasePool::instance().drain();
+    }
+}

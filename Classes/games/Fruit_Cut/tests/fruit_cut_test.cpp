@@ -4,6 +4,7 @@
 // after the first runs one blade sequence only; the name repeats on a tap; the back button.
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,9 +22,20 @@ class FruitCut : public RisingGameTest {
 protected:
     Fruit_Cut* open(unsigned long long seed = 1) {
         GameSceneTest::open("Fruit_Cut", seed);
-        Fruit_Cut* v = layer<Fruit_Cut>();
+        return cameIn();
+    }
+    // On a `w` x `h` screen, through the app's own fit to it.
+    Fruit_Cut* openOn(int w, int h) {
+        launch(w, h);
+        opened = now();
+        run("scene Fruit_Cut");
+        harness->frames(1);
+        return cameIn();
+    }
+    Fruit_Cut* cameIn() {
+        view = layer<Fruit_Cut>();
         until(1.2);  // the buttons have come in
-        return v;
+        return view;
     }
     // The large fruit or its quarters: sprites tagged from 501 on, by tag.
     static std::vector<eng::Sprite*> pieces(const Fruit_Cut* v) {
@@ -37,10 +49,12 @@ protected:
             if (auto* l = dynamic_cast<eng::Label*>(c)) return l;
         return nullptr;
     }
-    static eng::MotionStreak* blade(const Fruit_Cut* v) {
+    // The blade's ribbons: the horizontal stroke, then the vertical one.
+    static std::vector<eng::MotionStreak*> blades(const Fruit_Cut* v) {
+        std::vector<eng::MotionStreak*> r;
         for (eng::Node* c : v->getChildren())
-            if (auto* m = dynamic_cast<eng::MotionStreak*>(c)) return m;
-        return nullptr;
+            if (auto* m = dynamic_cast<eng::MotionStreak*>(c)) r.push_back(m);
+        return r;
     }
     static int bodies() {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
@@ -53,8 +67,16 @@ protected:
                 if (s->getFileName().rfind("Common_btn", 0) == 0 && ++seen == k) return s;
         return nullptr;
     }
-    void choose(int k) { tap(Fruit_Cut::buttonPos(k).x, Fruit_Cut::buttonPos(k).y); }
-    void tapAt(const eng::Vec2& p) { tap(p.x, p.y); }
+    void choose(int k) { tapAt(Fruit_Cut::buttonPos(k)); }
+    // A point of the layer, touched where the screen shows it.
+    void tapAt(const eng::Vec2& p) {
+        const eng::Vec2 at = view->convertToWorldSpace(p);
+        tap(at.x, at.y);
+    }
+    void cutFruit() { tapAt(eng::Vec2(320, Fruit_Cut::kFruitY)); }
+    // The glass box as drawn, in layer units.
+    const eng::Rect kGlass{20, 525, 600, 450};
+    Fruit_Cut* view = nullptr;
 };
 
 TEST_F(FruitCut, ChoosingAFruitGrowsItInAndNamesIt) {
@@ -117,7 +139,7 @@ TEST_F(FruitCut, ACutMakesFourPictureQuartersThatSettleInsideTheBox) {
         std::vector<eng::Vec2> at;
         for (eng::Sprite* s : q) at.push_back(s->getPosition());
         wait(0.5);
-        const eng::Rect inside(20, 525, 600, 550);
+        const eng::Rect inside = kGlass;
         for (size_t k = 0; k < q.size(); ++k) {
             SCOPED_TRACE(k);
             EXPECT_LT(q[k]->getPosition().distance(at[k]), 1.f);  // at rest
@@ -153,12 +175,15 @@ TEST_F(FruitCut, ATappedQuarterIsTossedAndTheNameRepeats) {
     tapAt(low->getPosition());
     EXPECT_FALSE(find("effect stop id=" + std::to_string(idOf(before.back())), t).empty());
     EXPECT_EQ(plays("Frut2.mp3", t).size(), 1u);
-    float highest = restY;
-    for (int i = 0; i < 60; ++i) {
+    float highest = restY, top = 0;
+    for (int i = 0; i < 240; ++i) {
         harness->frames(1);
         highest = std::max(highest, low->getPositionY());
+        for (eng::Sprite* s : q) top = std::max(top, s->getBoundingBox().getMaxY());
     }
     EXPECT_GT(highest, restY + 5);  // thrown up
+    // No piece leaves the glass box for the top bar (a turned quarter's box is a little larger).
+    EXPECT_LE(top, kGlass.getMaxY() + 40);
     wait(4.0);
     EXPECT_GE(low->getBoundingBox().getMinY(), 525 - 2);  // and back inside
 }
@@ -196,8 +221,9 @@ TEST_F(FruitCut, ASecondCutSoonAfterRunsOneBladeSequence) {
     const float pearY = pieces(v).at(0)->getPositionY();  // it hops as it grows
     tap(320, Fruit_Cut::kFruitY);
     ASSERT_LT(now() - opened - 1.2 - 0.3, 0.2);
-    eng::MotionStreak* streak = blade(v);
-    ASSERT_NE(streak, nullptr);
+    ASSERT_EQ(blades(v).size(), 2u);
+    eng::MotionStreak* streak = blades(v)[1];
+    EXPECT_EQ(blades(v)[0]->getNumberOfRunningActions(), 1);
     EXPECT_EQ(streak->getNumberOfRunningActions(), 1);
     wait(0.25);
     // The second sequence alone placed the blade: it ends below the middle of the pear.
@@ -205,6 +231,59 @@ TEST_F(FruitCut, ASecondCutSoonAfterRunsOneBladeSequence) {
     EXPECT_NEAR(streak->getPositionX(), 320, 0.5);
     EXPECT_NEAR(streak->getPositionY(), pearY - pear.height / 2, 3);
     EXPECT_EQ(plays("knife.mp3").size(), 2u);
+}
+
+TEST_F(FruitCut, TheBladeDrawsTwoStraightStrokesAndNothingBetweenThem) {
+    Fruit_Cut* v = open();
+    choose(5);
+    wait(0.6);
+    cutFruit();
+    ASSERT_EQ(blades(v).size(), 2u);
+    std::vector<std::vector<eng::Vec2>> strokes(2);
+    for (int i = 0; i < 20; ++i) {
+        harness->frames(1);
+        for (size_t b = 0; b < 2; ++b)
+            for (size_t p = 0; p < blades(v)[b]->getPointCount(); ++p) strokes[b].push_back(blades(v)[b]->getPoint(p));
+    }
+    // Each ribbon is one straight line: across at the cut's height, then down the middle.
+    ASSERT_GE(strokes[0].size(), 2u);
+    ASSERT_GE(strokes[1].size(), 2u);
+    for (const eng::Vec2& p : strokes[0]) EXPECT_NEAR(p.y, Fruit_Cut::kFruitY, 0.5f);
+    for (const eng::Vec2& p : strokes[1]) EXPECT_NEAR(p.x, 320, 0.5f);
+}
+
+TEST_F(FruitCut, TheQuartersComeToRestInTheSamePlacesOnEveryScreen) {
+    // The physics runs in the layer's units, so a wide screen's squeezed layer changes nothing.
+    struct Screen {
+        int w, h;
+    };
+    std::vector<std::vector<eng::Vec2>> rests;
+    for (const Screen s : {Screen{640, 1136}, Screen{320, 568}, Screen{1080, 1920}, Screen{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        Fruit_Cut* v = openOn(s.w, s.h);
+        choose(1);
+        wait(0.6);
+        cutFruit();
+        std::vector<eng::Sprite*> q = pieces(v);
+        ASSERT_EQ(q.size(), 4u);
+        wait(4.0);
+        std::vector<eng::Vec2> at;
+        for (eng::Sprite* p : q) {
+            at.push_back(p->getPosition());
+            EXPECT_LT(p->getPhysicsBody()->getVelocity().length(), 1.f);
+            EXPECT_TRUE(kGlass.containsPoint(p->getPosition()));
+        }
+        // Two lie on the floor.
+        std::vector<float> bottoms;
+        for (eng::Sprite* p : q) bottoms.push_back(p->getBoundingBox().getMinY());
+        std::sort(bottoms.begin(), bottoms.end());
+        EXPECT_NEAR(bottoms[0], kGlass.getMinY(), 3);
+        EXPECT_NEAR(bottoms[1], kGlass.getMinY(), 3);
+        if (!rests.empty()) {
+            for (size_t k = 0; k < 4; ++k) EXPECT_LT(at[k].distance(rests[0][k]), 4.f) << "quarter " << k;
+        }
+        rests.push_back(at);
+    }
 }
 
 TEST_F(FruitCut, TheNameRepeatsOnATapAndTheBackButtonWorksInBegan) {
