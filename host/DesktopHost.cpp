@@ -246,6 +246,13 @@ void lockFullScreen(eng::SdlGLView* view) {
 }  // namespace
 
 int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
+    // A user sees what concerns them (no sound device, a broken file); the debug lines only when
+    // asked for.
+    if (!opt.verbose)
+        eng::Trace::setSink([](std::string_view kind, std::string_view detail) {
+            if (kind == "error" || kind == "notice")
+                std::fprintf(stderr, "%.*s %.*s\n", int(kind.size()), kind.data(), int(detail.size()), detail.data());
+        });
     if (fullscreen) {
         SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

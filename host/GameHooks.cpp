@@ -5,6 +5,7 @@
 #include "Classes/shell/AppDelegate.h"
 #include "Classes/shell/GameGlobals.h"
 #include "Classes/shell/GameTable.h"
+#include "Classes/shell/GrownUpSettings.h"
 #include "Classes/shell/MainScreen.h"
 #include "engine/core/Director.h"
 #include "engine/core/Trace.h"
@@ -35,6 +36,12 @@ void registerGameScenes() {
     GameTable::registerScenes();
     EngineDemo::registerScene();
 }
+
+void loadSettings(const std::string& path) { GrownUpSettings::load(path); }
+
+std::string userSettingsPath() { return GrownUpSettings::userPath(); }
+
+bool settingsWantLockedFullScreen() { return GrownUpSettings::values().lockedFullScreen; }
 
 std::vector<std::string> firstScenePictures() { return MainScreen::pictureNames(); }
 

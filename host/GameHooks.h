@@ -16,6 +16,12 @@ eng::Application* onLibraryLoaded();
 bool openGameByNumber(int number);
 // The game's scene classes, registered in the engine's scene registry.
 void registerGameScenes();
+// The grown-ups' settings file ("" keeps them in memory only), read before the game starts.
+void loadSettings(const std::string& path);
+// Where the window build keeps them for this user ("" when no folder can be found).
+std::string userSettingsPath();
+// Whether the stored settings ask for the locked full screen at start.
+bool settingsWantLockedFullScreen();
 // The pictures of the first scene the game shows, for decoding while the GL starts.
 std::vector<std::string> firstScenePictures();
 // Starts decoding them on worker threads (after the asset folder is set); the matching

@@ -261,6 +261,7 @@ bool Harness::start(std::string* error) {
     eng::Trace::setSink([&m](std::string_view kind, std::string_view detail) { m.emit(kind, detail); });
     eng::Random::seed(m.opt.seed);
     if (!m.opt.assetRoot.empty()) eng::FileUtils::instance().setAssetRoot(m.opt.assetRoot);
+    if (m.opt.launchGame) loadSettings(m.opt.settingsPath);
     // The title's pictures decode while the GL starts; the workers are joined however this ends.
     StartupPrefetch prefetch(m.opt.launchGame);
     eng::Director* d = eng::Director::getInstance();

@@ -25,6 +25,10 @@ struct HarnessOptions {
     // Keep every output line for output(); a long script that streams to the sink turns it off
     // so memory does not grow with the run.
     bool keepOutput = true;
+    // The grown-ups' settings file ("" = in memory only, never the user's own).
+    std::string settingsPath;
+    // The window build: every trace line on standard error, not only notices and errors.
+    bool verbose = false;
 };
 
 class Harness {

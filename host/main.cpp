@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/DesktopHost.h"
+#include "host/GameHooks.h"
 #include "host/Harness.h"
 #include "host/Monkey.h"
 #include "host/ScriptLine.h"
@@ -19,14 +20,38 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: toyphone [--fullscreen | --windowed] [--screen WxH] [--seed N] [--scene NAME] [--settings FILE]\n"
+    "                [--assets DIR] [--verbose]\n"
+    "       toyphone --headless --script FILE|- [--screen WxH] [--seed N] [--scene NAME] [--stats]\n"
+    "                [--settings FILE] [--assets DIR]\n"
+    "       toyphone --headless --monkey N [--seed N] [--screen WxH] [--stats] [--require-all-scenes]\n"
+    "                [--settings FILE] [--assets DIR]\n";
+
 int usage(const char* msg) {
-    std::fprintf(stderr,
-                 "toyphone: %s\n"
-                 "usage: toyphone [--fullscreen] [--screen WxH] [--seed N] [--scene NAME]\n"
-                 "       toyphone --headless --script FILE|- [--screen WxH] [--seed N] [--stats]\n"
-                 "       toyphone --headless --monkey N [--seed N] [--screen WxH] [--stats] [--require-all-scenes]\n",
-                 msg);
+    std::fprintf(stderr, "toyphone: %s\n(toyphone --help lists every option)\n", msg);
     return 2;
+}
+
+int help() {
+    std::printf("toyphone: a toy phone for small children\n%s\n"
+                "  --fullscreen         the locked full screen (leave it by the title's exit dialog)\n"
+                "  --windowed           a window, even when the grown-ups' settings ask for the locked full screen\n"
+                "  --screen WxH         simulate a device screen of W x H pixels (16..8192 each)\n"
+                "  --seed N             fix the random choices\n"
+                "  --scene NAME         start on a scene, such as Card_Memory or EngineDemo\n"
+                "  --settings FILE      the grown-ups' settings file (default: $XDG_CONFIG_HOME/toyphone/settings.ini\n"
+                "                       for the window; none for --headless, which then writes nothing)\n"
+                "  --assets DIR         the pictures and sounds (default: found from the program's place)\n"
+                "  --verbose            every debug line on standard error (also TOYPHONE_VERBOSE=1)\n"
+                "  --headless           no window, no sound device, virtual time; needs --script or --monkey\n"
+                "  --script FILE|-      run script lines from FILE or standard input (see the manual)\n"
+                "  --monkey N           play N random events\n"
+                "  --require-all-scenes with --monkey: fail when a scene was never reached\n"
+                "  --stats              frame-time and memory figures at the end\n"
+                "  --help               this text\n",
+                kUsage);
+    return 0;
 }
 
 // The asset folder must exist and hold something: otherwise every picture, sound and font would
@@ -66,7 +91,7 @@ int main(int argc, char** argv) {
     bool headless = false, stats = false, screenSet = false, fullscreen = false;
     std::string script;
     unsigned long long monkey = 0;
-    bool monkeySet = false, requireAll = false;
+    bool monkeySet = false, requireAll = false, windowed = false, settingsSet = false;
     host::HarnessOptions opt;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -110,8 +135,16 @@ int main(int argc, char** argv) {
             if (!v) return usage("--assets needs a folder");
             opt.assetRoot = v;
         } else if (a == "--help" || a == "-h") {
-            usage("a toy phone for small children");
-            return 0;
+            return help();
+        } else if (a == "--windowed") {
+            windowed = true;
+        } else if (a == "--verbose") {
+            opt.verbose = true;
+        } else if (a == "--settings") {
+            const char* v = value("--settings");
+            if (!v || !*v) return usage("--settings needs a file name");
+            opt.settingsPath = v;
+            settingsSet = true;
         } else {
             return usage(("unknown option " + a).c_str());
         }
@@ -132,7 +165,17 @@ int main(int argc, char** argv) {
                      opt.assetRoot.c_str());
         return 2;
     }
-    if (!headless) return host::runDesktop(opt, screenSet, fullscreen);
+    if (fullscreen && windowed) return usage("--fullscreen and --windowed ask for opposite things");
+    if (headless && windowed) return usage("--windowed is for the window, not --headless");
+    if (const char* v = std::getenv("TOYPHONE_VERBOSE"); v && std::strcmp(v, "1") == 0) opt.verbose = true;
+    if (!headless) {
+        // The window keeps the user's settings unless told another file; the locked full screen
+        // they ask for gives way to the command line.
+        if (!settingsSet) opt.settingsPath = host::userSettingsPath();
+        host::loadSettings(opt.settingsPath);
+        if (!windowed && !screenSet && host::settingsWantLockedFullScreen()) fullscreen = true;
+        return host::runDesktop(opt, screenSet, fullscreen);
+    }
 
     int scriptFd = -1;
     if (!script.empty()) {

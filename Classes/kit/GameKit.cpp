@@ -1,8 +1,13 @@
 #include "Classes/kit/GameKit.h"
 
+#include <set>
+#include <sstream>
+
 #include "Classes/kit/Pictures.h"
 #include "engine/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/Label.h"
 
@@ -14,6 +19,19 @@ static_assert(kStandardCelebration.nextPuzzleAt - kGlowFade == 5.6f);
 
 unsigned playEffect(const std::string& file, bool loop) {
     return eng::AudioEngine::playEffect(file, loop, 1.f, 0.f, 1.f);
+}
+
+void useVoiceList() {
+    const auto bytes = eng::FileUtils::instance().readFile("Voices.txt");
+    if (!bytes) {
+        eng::reportError("kit: cannot read \"Voices.txt\"; spoken words play at the effects volume");
+        return;
+    }
+    std::set<std::string> voices;
+    std::istringstream lines(std::string(bytes->begin(), bytes->end()));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) voices.insert(line);
+    eng::AudioEngine::setVoiceFiles(std::move(voices));
 }
 
 void stopLoop(unsigned& id) {

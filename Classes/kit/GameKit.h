@@ -21,6 +21,9 @@ namespace GameKit {
 // --- Sounds ---------------------------------------------------------------------------------
 // Plays an effect with pitch 1, pan 0 and gain 1; keep the id to cut a looping sound off.
 unsigned playEffect(const std::string& file, bool loop = false);
+// Tells the audio engine which effects are spoken words (the kit's "Voices.txt"), so they play
+// at the listener's voice volume.
+void useVoiceList();
 // Cuts a looping sound off if it still plays and forgets its id. Scenes call it when they go,
 // however they are left, so a loop never sounds on under the next scene.
 void stopLoop(unsigned& id);

@@ -1,5 +1,6 @@
 #include "Classes/shell/AppDelegate.h"
 
+#include "Classes/kit/GameKit.h"
 #include "Classes/shell/GameGlobals.h"
 #include "Classes/shell/MainScreen.h"
 #include "engine/audio/AudioEngine.h"
@@ -78,6 +79,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::log("AppShell IPAD_ORG_WIDTH = %d", win.width < win.height ? 640 : 1136);
     eng::log("AppShell IPAD_ORG_HEIGHT = %d", win.width > win.height ? 640 : 1136);
 
+    GameKit::useVoiceList();
     eng::AudioEngine::playBackgroundMusic("BG_Music.mp3", true);
     eng::AudioEngine::setBackgroundMusicVolume(0.055f);
 

@@ -17,6 +17,11 @@ struct AudioState {
     float musicVolume = 1.f;
     float effectsVolume = 1.f;
     unsigned lastId = 0;
+    float kindVolume[3] = {1.f, 1.f, 1.f};  // by SoundKind
+    bool muted = false;
+    std::set<std::string> voiceFiles;
+    float kindGain(SoundKind k) const { return muted ? 0.f : kindVolume[int(k)]; }
+    float backendMusicVolume() const { return musicVolume * kindGain(SoundKind::Music); }
 };
 
 AudioState& state() {
@@ -28,7 +33,7 @@ AudioBackend& backend() {
     AudioState& s = state();
     if (!s.backend) {
         s.backend = std::make_unique<RecordingAudioBackend>();
-        s.backend->setMusicVolume(s.musicVolume);
+        s.backend->setMusicVolume(s.backendMusicVolume());
         s.backend->setEffectsVolume(s.effectsVolume);
     }
     return *s.backend;
@@ -61,7 +66,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {
     s.backend.reset();
     s.backend = std::move(b);
     if (s.backend) {
-        s.backend->setMusicVolume(s.musicVolume);
+        s.backend->setMusicVolume(s.backendMusicVolume());
         s.backend->setEffectsVolume(s.effectsVolume);
     }
 }
@@ -99,7 +104,7 @@ void AudioEngine::setBackgroundMusicVolume(float v) {
     v = clampVolume(v);
     state().musicVolume = v;
     emitAudio("music volume %.3f", double(v));
-    backend().setMusicVolume(v);
+    backend().setMusicVolume(state().backendMusicVolume());
 }
 
 float AudioEngine::getBackgroundMusicVolume() { return state().musicVolume; }
@@ -115,8 +120,43 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     unsigned id = s.lastId;
     emitAudio("effect play \"%s\" id=%u loop=%d", file.c_str(), id, loop ? 1 : 0);
     std::string path = resolve(file);
-    if (!path.empty()) backend().playEffect(id, path, file, loop, pitch, pan, clampVolume(gain));
+    if (!path.empty()) backend().playEffect(id, path, file, loop, pitch, pan, clampVolume(gain) * s.kindGain(kindOf(file)));
     return id;
+}
+
+namespace {
+void emitMix() {
+    const AudioState& s = state();
+    emitAudio("mix music=%.2f effects=%.2f voice=%.2f muted=%d", double(s.kindVolume[0]), double(s.kindVolume[1]),
+              double(s.kindVolume[2]), s.muted ? 1 : 0);
+}
+}  // namespace
+
+void AudioEngine::setKindVolume(SoundKind kind, float v) {
+    AudioState& s = state();
+    v = clampVolume(v);
+    if (s.kindVolume[int(kind)] == v) return;
+    s.kindVolume[int(kind)] = v;
+    emitMix();
+    if (kind == SoundKind::Music) backend().setMusicVolume(s.backendMusicVolume());
+}
+
+float AudioEngine::getKindVolume(SoundKind kind) { return state().kindVolume[int(kind)]; }
+
+void AudioEngine::setMuted(bool muted) {
+    AudioState& s = state();
+    if (s.muted == muted) return;
+    s.muted = muted;
+    emitMix();
+    backend().setMusicVolume(s.backendMusicVolume());
+}
+
+bool AudioEngine::isMuted() { return state().muted; }
+
+void AudioEngine::setVoiceFiles(std::set<std::string> files) { state().voiceFiles = std::move(files); }
+
+SoundKind AudioEngine::kindOf(const std::string& effectFile) {
+    return state().voiceFiles.count(effectFile) ? SoundKind::Voice : SoundKind::Effect;
 }
 
 void AudioEngine::stopEffect(unsigned id) {
@@ -166,6 +206,10 @@ void AudioEngine::update(float dt) {
 
 void AudioEngine::end() {
     AudioState& s = state();
+    // The listener's mix belongs to the run that set it.
+    std::fill(std::begin(s.kindVolume), std::end(s.kindVolume), 1.f);
+    s.muted = false;
+    s.voiceFiles.clear();
     if (!s.backend) return;
     s.backend->stopAllEffects();
     s.backend->stopMusic();

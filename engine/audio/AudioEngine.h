@@ -3,11 +3,14 @@
 // for headless runs (which still opens and decodes every file so a broken one is reported).
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 
 namespace eng {
 
 class AudioBackend;
+
+enum class SoundKind { Music, Effect, Voice };
 
 class AudioEngine {
 public:
@@ -40,6 +43,17 @@ public:
     static void setEffectsVolume(float v);
     static float getEffectsVolume();
     static bool isEffectPlaying(unsigned id);
+
+    // A listener's volume for each kind of sound, 0..1, over the volumes the game itself sets,
+    // and one mute for all; a change applies at once to the music and to every effect played
+    // from then on. Reported as "audio mix music=M effects=E voice=V muted=0|1".
+    static void setKindVolume(SoundKind kind, float v);
+    static float getKindVolume(SoundKind kind);
+    static void setMuted(bool muted);
+    static bool isMuted();
+    // The effect files that are spoken words (Voice); every other effect is an Effect.
+    static void setVoiceFiles(std::set<std::string> files);
+    static SoundKind kindOf(const std::string& effectFile);
 
     // Advances backend time (the recording backend ends effects by their decoded length).
     static void update(float dt);

@@ -38,7 +38,7 @@ SdlMixerAudioBackend::SdlMixerAudioBackend() : _channels(kChannels) {
 void SdlMixerAudioBackend::goSilent(const char* what, const char* why) {
     if (_silent) return;
     _silent = true;
-    log("audio: %s (%s); the game plays silently", what, why && *why ? why : "no reason given");
+    notice("audio: %s (%s); the game plays silently", what, why && *why ? why : "no reason given");
 }
 
 void SdlMixerAudioBackend::deviceRemoved() {

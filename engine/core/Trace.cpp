@@ -36,6 +36,13 @@ void log(const char* fmt, ...) {
     va_end(ap);
 }
 
+void notice(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    emitFormatted("notice", fmt, ap);
+    va_end(ap);
+}
+
 void reportError(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);

@@ -16,6 +16,8 @@ public:
 
 // printf-style diagnostic line ("log").
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A line for the person at the program, such as a missing sound device ("notice").
+void notice(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // A problem the game survives, such as a missing asset ("error"); always name the file.
 void reportError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Assertion text that does not stop the program, logged as "Assert failed: FUNCTION: TEXT".

@@ -214,6 +214,9 @@ TEST_F(HarnessSmoke, BadOptionsExitTwoWithAMessage) {
         "--headless",
         "--script " + script,
         "--headless --script '" + (dir / "missing.txt").string() + "'",
+        "--headless --script " + script + " --settings",
+        "--headless --script " + script + " --windowed",
+        "--fullscreen --windowed",
     };
     for (const std::string& args : cases) {
         SCOPED_TRACE(args);
@@ -221,6 +224,16 @@ TEST_F(HarnessSmoke, BadOptionsExitTwoWithAMessage) {
         EXPECT_EQ(r.exitCode, 2) << joined(r);
         EXPECT_FALSE(r.err.empty());
     }
+}
+
+TEST_F(HarnessSmoke, HelpListsEveryOptionOnStandardOutput) {
+    RunResult r = run("--help");
+    EXPECT_EQ(r.exitCode, 0) << joined(r);
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    for (const char* option : {"--fullscreen", "--windowed", "--screen", "--seed", "--scene", "--settings", "--assets",
+                               "--verbose", "--headless", "--script", "--monkey", "--require-all-scenes", "--stats",
+                               "--help"})
+        EXPECT_NE(joined(r).find(std::string("  ") + option + " "), std::string::npos) << option << "\n" << joined(r);
 }
 
 // Every frame the harness counts is really drawn, so nothing piles up in the driver: resident

@@ -35,6 +35,7 @@ protected:
         opt.screenHeight = h;
         opt.launchGame = game;
         opt.assetRoot = TOYPHONE_ASSET_DIR;
+        opt.settingsPath = settingsPath;
         harness = std::make_unique<host::Harness>(opt);
         std::string err;
         ASSERT_TRUE(harness->start(&err)) << err;
@@ -116,4 +117,5 @@ protected:
     }
 
     std::unique_ptr<host::Harness> harness;
+    std::string settingsPath;  // the grown-ups' settings file the next launch reads ("" = none)
 };

@@ -241,6 +241,30 @@ TEST_F(AudioTest, MusicOnceEndsLoopedGoesOnPauseStops) {
     EXPECT_FALSE(AudioEngine::isBackgroundMusicPlaying());
 }
 
+TEST_F(AudioTest, EachKindOfSoundHasAListenersVolumeAndOneMuteSilencesAll) {
+    AudioEngine::setBackgroundMusicVolume(0.5f);
+    AudioEngine::setKindVolume(SoundKind::Music, 0.4f);
+    EXPECT_FLOAT_EQ(recording->musicVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(AudioEngine::getBackgroundMusicVolume(), 0.5f);  // the game's own volume stays
+    AudioEngine::setKindVolume(SoundKind::Effect, 0.8f);
+    AudioEngine::setKindVolume(SoundKind::Voice, 0.3f);
+    const unsigned effect = AudioEngine::playEffect("tone_0_3s.mp3", true, 1.f, 0.f, 0.5f);
+    EXPECT_FLOAT_EQ(recording->effectGain(effect), 0.4f);
+    AudioEngine::setVoiceFiles({"tone_0_3s.mp3"});  // now a spoken word
+    const unsigned voice = AudioEngine::playEffect("tone_0_3s.mp3", true);
+    EXPECT_FLOAT_EQ(recording->effectGain(voice), 0.3f);
+    AudioEngine::setMuted(true);
+    EXPECT_FLOAT_EQ(recording->musicVolume(), 0.f);
+    EXPECT_FLOAT_EQ(recording->effectGain(AudioEngine::playEffect("tone_0_3s.mp3", true)), 0.f);
+    AudioEngine::setMuted(false);
+    EXPECT_FLOAT_EQ(recording->musicVolume(), 0.2f);
+    EXPECT_NE(std::find(audio.begin(), audio.end(), "audio mix music=0.40 effects=0.80 voice=0.30 muted=1"), audio.end());
+    AudioEngine::end();  // the mix goes with the run
+    EXPECT_FLOAT_EQ(AudioEngine::getKindVolume(SoundKind::Voice), 1.f);
+    EXPECT_FALSE(AudioEngine::isMuted());
+    EXPECT_EQ(AudioEngine::kindOf("tone_0_3s.mp3"), SoundKind::Effect);
+}
+
 TEST_F(AudioTest, EffectsVolumeScalesGainOfPlayingEffects) {
     unsigned id = AudioEngine::playEffect("tone_0_3s.mp3", true, 1.f, 0.f, 0.5f);
     EXPECT_FLOAT_EQ(recording->effectGain(id), 0.5f);
@@ -448,7 +472,7 @@ TEST_P(SilentMixerTest, RunsSilentlyWithOneLogLine) {
     AudioEngine::playEffect("broken.mp3");  // not even decoded, so not reported
     backend->deviceRemoved();               // nothing open: no second line
     ASSERT_EQ(silentLines().size(), 1u);
-    EXPECT_EQ(silentLines()[0].rfind(std::string("log audio: ") + GetParam().says + " (", 0), 0u) << silentLines()[0];
+    EXPECT_EQ(silentLines()[0].rfind(std::string("notice audio: ") + GetParam().says + " (", 0), 0u) << silentLines()[0];
     for (const auto& e : errors) EXPECT_NE(e.rfind("error ", 0), 0u) << e;
 }
 

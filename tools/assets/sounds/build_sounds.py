@@ -674,6 +674,20 @@ def file_hash(path):
     return hashlib.sha256(open(path, "rb").read()).hexdigest()
 
 
+VOICE_LIST = "Voices.txt"
+
+
+def write_voice_list(entries, out_dir):
+    """The spoken words' file names, one a line, so the game plays them at the listener's
+    voice volume (rewritten only when it changes)."""
+    text = "".join(e.out + "\n" for e in sorted(entries, key=lambda e: e.out) if e.kind == "speech")
+    path = os.path.join(out_dir, VOICE_LIST)
+    if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+        with open(path + ".tmp", "w", encoding="utf-8") as f:
+            f.write(text)
+        os.replace(path + ".tmp", path)
+
+
 def main():
     root = os.path.abspath(sys.argv[1])
     jobs = int(sys.argv[sys.argv.index("-j") + 1]) if "-j" in sys.argv \
@@ -684,7 +698,9 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     os.makedirs(stamp_dir, exist_ok=True)
     todo = []
-    for e in read_tables(root):
+    entries = read_tables(root)
+    write_voice_list(entries, out_dir)
+    for e in entries:
         sig = signature(e, root)
         stamp = os.path.join(stamp_dir, e.out + ".sig")
         out = os.path.join(out_dir, e.out)
