@@ -480,6 +480,16 @@ bool cmdStats(Harness::Impl& m, const ScriptLine&, std::string& why) {
     m.windowChanges = {};
     return true;
 }
+// The process's memory now, without --stats: no frame times are kept, so a long run's figures
+// are its own.
+bool cmdMemory(Harness::Impl& m, const ScriptLine&, std::string&) {
+    char mem[96];
+    // The kernel updates the peak lazily: it is never below what is resident now.
+    const double rss = rssMb();
+    std::snprintf(mem, sizeof mem, "rss_mb=%.1f rss_peak_mb=%.1f", rss, std::max(rss, rssPeakMb()));
+    m.emit("memory", mem);
+    return true;
+}
 bool cmdDump(Harness::Impl& m, const ScriptLine&, std::string&) {
     eng::Scene* s = eng::Director::getInstance()->getRunningScene();
     if (auto* t = dynamic_cast<eng::TransitionFade*>(s)) s = t->getInScene();
@@ -520,6 +530,7 @@ const ScriptAction kActions[] = {
     {"clock", cmdClock},
     {"dialog", cmdDialog},
     {"stats", cmdStats},
+    {"memory", cmdMemory},
     {"dump", cmdDump},
     {"shot", cmdShot},
 };

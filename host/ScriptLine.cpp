@@ -97,6 +97,7 @@ const CommandSpec kCommands[] = {
     {"clock", 1, {Arg::Clock}, nullptr, "clock needs HH:MM (00:00 to 23:59)"},
     {"dialog", 1, {Arg::Word}, "yes|no", "dialog needs yes or no"},
     {"stats", 0, {}, nullptr, "stats takes no arguments"},
+    {"memory", 0, {}, nullptr, "memory takes no arguments"},
     {"dump", 0, {}, nullptr, "dump takes no arguments"},
     {"shot", 1, {Arg::Word}, nullptr, "shot needs a file name"},
 };

@@ -16,9 +16,11 @@ void PictureShape::study(const Image& image, int left, int top, int w, int h, bo
     if (!allOpaque) findCoverage(image, left, top, w, h);
     findOpaqueRects(image, left, top, w, h, allOpaque);
     _outline.clear();
+    _box = Rect();
 }
 
 void PictureShape::forget() {
+    _box = Rect();
     _cells.clear();
     _cols = _rows = 0;
     _runs.clear();
@@ -258,6 +260,19 @@ std::vector<Vec2> clipConvex(const std::vector<Vec2>& in, int axis, float limit,
     return out;
 }
 }  // namespace
+
+void PictureShape::findOutline(const Image& image) {
+    _outline.clear();
+    _box = Rect();
+    int x = 0, y = 0, w = 0, h = 0;
+    drawnBox(image, x, y, w, h);
+    if (size_t(w) * size_t(h) * 10 > size_t(image.width()) * size_t(image.height()) * 9) return;  // the whole is as good
+    _box = Rect(float(x), float(y), float(w), float(h));
+    // Four corners around something round reach past its box: the outline is kept only where
+    // it leaves out a good share of the box.
+    _outline = outlineOf(image);
+    if (!_outline.empty() && polygonArea(_outline) > 0.85 * double(w) * double(h)) _outline.clear();
+}
 
 std::vector<Vec2> PictureShape::outlineOf(const Image& image) {
     const int iw = image.width(), ih = image.height();

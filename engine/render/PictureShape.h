@@ -26,8 +26,8 @@ public:
     // `image` (straight or premultiplied alpha); `allOpaque` when every texel of it is opaque
     // (no pixels are read for the rectangles then).
     void study(const Image& image, int left, int top, int w, int h, bool allOpaque);
-    // Learns the outline of the whole of `image`.
-    void findOutline(const Image& image) { _outline = outlineOf(image); }
+    // Learns the outline of the whole of `image`, and the box of its visible texels beside it.
+    void findOutline(const Image& image);
     void forget();
 
     // A coarse grid of which cells hold any visible texel (or one within the margin). Only large
@@ -49,6 +49,10 @@ public:
     // as a fan instead of the whole rectangle. Empty when the rectangle is as good.
     static constexpr size_t kMaxOutline = 12;
     const std::vector<Vec2>& outline() const { return _outline; }
+    // The box of visible texels with the margin around them (drawnBox), learnt with the outline
+    // where it leaves out a tenth of the picture: one quad, drawn where the outline is not
+    // worth its triangles. Empty otherwise.
+    const Rect& box() const { return _box; }
     static std::vector<Vec2> outlineOf(const Image& image);
 
     // The largest rectangle (pixels from the top-left corner) whose drawn pixels are wholly
@@ -74,6 +78,7 @@ private:
     int _cols = 0, _rows = 0;
     std::vector<Rect> _runs;
     std::vector<Vec2> _outline;
+    Rect _box;
     std::vector<Rect> _opaqueRects;
 };
 

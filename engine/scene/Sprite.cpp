@@ -145,6 +145,7 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
         case DrawWay::Pieces: drawPieces(renderer, pen); break;
         case DrawWay::CoveredRuns: drawCoveredRuns(renderer, pen); break;
         case DrawWay::Outline: drawOutline(renderer, pen); break;
+        case DrawWay::Box: drawBox(renderer, pen); break;
         case DrawWay::WholeQuad: drawWholeQuad(renderer, pen); break;
     }
 }
@@ -164,7 +165,9 @@ Sprite::DrawWay Sprite::drawWayFor(const Affine& t) const {
     // could fall between them.
     const PictureShape& shape = _texture->shape();
     if (shape.hasCoverage() && t.b == 0 && t.c == 0) return DrawWay::CoveredRuns;
-    return shape.outline().empty() ? DrawWay::WholeQuad : DrawWay::Outline;
+    const float shownArea = std::fabs(t.a * t.d - t.b * t.c) * _contentSize.width * _contentSize.height;
+    if (!shape.outline().empty() && shownArea >= kBoxBelowArea) return DrawWay::Outline;
+    return shape.box().size.width > 0 ? DrawWay::Box : DrawWay::WholeQuad;
 }
 
 bool Sprite::place(float x0, float y0, float x1, float y1, Placed& out) const {
@@ -224,6 +227,17 @@ void Sprite::drawOutline(Renderer& renderer, const Pen& pen) const {
         idx[i * 3 + 2] = uint16_t(i + 2);
     }
     renderer.addTriangles(pen.texture, pen.blend, fan, m, idx, (m - 2) * 3);
+}
+
+void Sprite::drawBox(Renderer& renderer, const Pen& pen) const {
+    // The box of the visible texels only, as one quad.
+    const Rect& box = _texture->shape().box();
+    const float h = _contentSize.height;
+    const float sx = _contentSize.width / float(_texture->getPixelsWide()), sy = h / float(_texture->getPixelsHigh());
+    renderer.addCoverableQuad(pen.texture, pen.blend,
+                              pen.quad(box.getMinX() * sx, h - box.getMaxY() * sy, box.getMaxX() * sx, h - box.getMinY() * sy,
+                                       _texture->texU(box.getMinX()), _texture->texV(box.getMaxY()),
+                                       _texture->texU(box.getMaxX()), _texture->texV(box.getMinY())));
 }
 
 void Sprite::drawWholeQuad(Renderer& renderer, const Pen& pen) const {

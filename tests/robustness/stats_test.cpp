@@ -82,8 +82,22 @@ TEST_F(StatsTest, WithoutTheOptionThereAreNoFigures) {
     EXPECT_FALSE(harness->runLine("stats", 4, &err));
     EXPECT_EQ(err, "line 4: stats needs the --stats option");
     harness->frames(10);
+    // Memory is told without the option; the peak is never below the resident size.
+    ASSERT_TRUE(harness->runLine("memory", 5, &err)) << err;
+    EXPECT_FALSE(harness->runLine("memory now", 6, &err));
+    EXPECT_EQ(err, "line 6: memory takes no arguments");
     harness->finish();
-    for (const std::string& l : harness->output()) EXPECT_EQ(l.find(" stats "), std::string::npos) << l;
+    std::regex memory(R"(^0\.167 memory rss_mb=([0-9.]+) rss_peak_mb=([0-9.]+)$)");
+    int memoryLines = 0;
+    for (const std::string& l : harness->output()) {
+        EXPECT_EQ(l.find(" stats "), std::string::npos) << l;
+        std::smatch m;
+        if (!std::regex_match(l, m, memory)) continue;
+        ++memoryLines;
+        EXPECT_GT(std::stod(m[1]), 10.0);
+        EXPECT_GE(std::stod(m[2]), std::stod(m[1]));
+    }
+    EXPECT_EQ(memoryLines, 1);
 }
 
 // A frame that makes a scene (here a fade building the game it opens) is a load: it is counted

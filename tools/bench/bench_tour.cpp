@@ -229,6 +229,22 @@ int main(int argc, char** argv) {
                     left.empty() || left == name ? "" : (" (interaction led to " + left + ")").c_str());
         std::fflush(stdout);
     }
+    // The picker while its list is dragged up and down (no taps): every frame moves the list.
+    {
+        openScene(r, "LevelScreen");
+        r.line("wait 2");
+        r.window();
+        r.lines.clear();
+        for (int s = 0; s < seconds; ++s) {
+            r.line(s % 2 ? "drag 320 300 320 800 0.4" : "drag 320 800 320 300 0.4");
+            r.line("frames 36");
+        }
+        const std::string figures = r.window();
+        bool left = false;
+        for (const std::string& l : r.lines) left |= l.find(" scene ") != std::string::npos;
+        std::printf("tour scene=LevelScreen_scrolling %s%s\n", figures.c_str(), left ? " (a drag opened a game)" : "");
+        std::fflush(stdout);
+    }
     std::string after = r.window();
     std::printf("tour rss_peak_mb=%.1f errors=%llu\n", r.field(after, "rss_peak_mb"), errors);
     strokeCost(r);

@@ -40,34 +40,42 @@ echo "bench gl_floor rss_mb=$floor (median of 3: a plain SDL off-screen GLES2 pr
 for i in 1 2 3; do "$BUILD_DIR"/bench/gl_floor --textured | sed -n 's/^gl_floor textured rss_mb=//p' >>"$out/floor_textured"; done
 echo "bench gl_floor_textured rss_mb=$(sort -n "$out/floor_textured" | sed -n 2p) (median of 3: the same program drawing one textured quad through a shader; for context, the targets use the plain floor)"
 
-# A long headless run: ten virtual minutes in the dial pad, the memory it ends with.
-printf 'wait 3\ngame 1\nwait %s\nstats\n' "$LONG_SECONDS" >"$out/long.txt"
-long=$("$BUILD_DIR"/toyphone --headless --stats --script "$out/long.txt" | grep ' stats window ')
-long_rss=$(sed -n 's/.* rss_mb=\([0-9.]*\) .*/\1/p' <<<"$long")
-echo "bench long_run virtual_s=$LONG_SECONDS rss_mb=$long_rss ($(sed -n 's/.* \(frames=[0-9]*\).*\(frames_drawn=[0-9]*\).*/\1 \2/p' <<<"$long"))"
+# A long headless run: ten virtual minutes in the dial pad. Its memory at the start (the game
+# open), its peak and at the end, told by `memory` lines: without --stats no frame times are
+# kept, so the figures are the game's own.
+printf 'wait 3\ngame 1\nwait 2\nmemory\nwait %s\nmemory\n' "$LONG_SECONDS" >"$out/long.txt"
+"$BUILD_DIR"/toyphone --headless --script "$out/long.txt" | grep ' memory ' >"$out/long"
+long_start=$(sed -n '1s/.* rss_mb=\([0-9.]*\) .*/\1/p' "$out/long")
+long_rss=$(sed -n '2s/.* rss_mb=\([0-9.]*\) .*/\1/p' "$out/long")
+long_peak=$(sed -n '2s/.* rss_peak_mb=\([0-9.]*\).*/\1/p' "$out/long")
+echo "bench long_run virtual_s=$LONG_SECONDS rss_mb start=$long_start peak=$long_peak end=$long_rss"
 
 # The tour, the idle allocations and the repeated visits.
 "$BUILD_DIR"/bench/bench_tour --seconds "$SECONDS_PER_SCENE" --visits "$VISITS" | tee "$out/tour"
 
-# Sprite stress: the same moving, rotating quads through both loops. The two loops take turns,
-# three runs each, and the medians are compared, so a change in the machine's load hits both.
+# Sprite stress: the same moving, rotating quads through our engine, the plain SDL_Renderer loop
+# and the plain loop given the picture's trimmed box as its source rectangle. The loops take
+# turns, five rounds each, and the medians are compared, so a change in the machine's load hits
+# all of them.
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 for n in 1000 10000; do
-  : >"$out/e$n"; : >"$out/s$n"
-  for round in 1 2 3; do
+  : >"$out/e$n"; : >"$out/s$n"; : >"$out/t$n"
+  for round in 1 2 3 4 5; do
     e=$("$BUILD_DIR"/bench/sprite_stress engine $n "$STRESS_FRAMES" | grep loop=engine)
     s=$("$BUILD_DIR"/bench/sprite_stress sdl $n "$STRESS_FRAMES" | grep loop=sdl)
+    t=$("$BUILD_DIR"/bench/sprite_stress sdl-trimmed $n "$STRESS_FRAMES" | grep loop=sdl-trimmed)
     echo "  $e"
     echo "  $s"
+    echo "  $t"
     sed -n 's/.*frame_ms_p50=\([0-9.]*\).*/\1/p' <<<"$e" >>"$out/e$n"
     sed -n 's/.*frame_ms_p50=\([0-9.]*\).*/\1/p' <<<"$s" >>"$out/s$n"
+    sed -n 's/.*frame_ms_p50=\([0-9.]*\).*/\1/p' <<<"$t" >>"$out/t$n"
   done
-  ep=$(median <"$out/e$n")
-  sp=$(median <"$out/s$n")
   # Each round's runs are neighbours in time: the median of the per-round ratios is the fair one.
   ratio=$(paste "$out/s$n" "$out/e$n" | awk '{ printf "%.3f\n", $1 / $2 }' | median)
-  echo "bench sprites=$n engine_frame_ms_p50=$ep sdl_frame_ms_p50=$sp sdl_over_engine=$ratio (per-round ratios: $(paste "$out/s$n" "$out/e$n" | awk '{ printf "%.2f ", $1 / $2 }'); above 1: the engine is faster)"
-  echo "$n $ratio" >>"$out/stress"
+  trimmed=$(paste "$out/t$n" "$out/e$n" | awk '{ printf "%.3f\n", $1 / $2 }' | median)
+  echo "bench sprites=$n engine_frame_ms_p50=$(median <"$out/e$n") sdl_frame_ms_p50=$(median <"$out/s$n") sdl_trimmed_frame_ms_p50=$(median <"$out/t$n") sdl_over_engine=$ratio sdl_trimmed_over_engine=$trimmed (per-round ratios: $(paste "$out/s$n" "$out/e$n" | awk '{ printf "%.2f ", $1 / $2 }')/ trimmed: $(paste "$out/t$n" "$out/e$n" | awk '{ printf "%.2f ", $1 / $2 }'); above 1: the engine is faster)"
+  echo "$n $ratio $trimmed" >>"$out/stress"
 done
 
 # The targets.
@@ -100,12 +108,12 @@ awk '/^tour scene=/ {
 # line times it apart (scene_change_frames, scene_change_ms_max), and it is named here.
 while read -r name u d c cm; do
   verdict "$name update p99 $u ms < 1 ms (frames that made a scene, timed apart: $c, slowest $cm ms)" "$(awk -v v="$u" 'BEGIN { print (v < 1) }')"
-  verdict "$name draw p99 $d ms < 8 ms" "$(awk -v v="$d" 'BEGIN { print (v < 8) }')"
+  verdict "$name draw p99 $d ms < 4 ms" "$(awk -v v="$d" 'BEGIN { print (v < 4) }')"
 done <"$out/p99"
 while read -r name dc ov idle drawn; do
-  verdict "$name overdraw $ov screens <= 2.0" "$(awk -v v="$ov" 'BEGIN { print (v <= 2.0) }')"
-  if [ "$name" = LevelScreen ]; then
-    verdict "$name $dc draw calls a frame <= 15" "$(awk -v v="$dc" 'BEGIN { print (v <= 15) }')"
+  verdict "$name overdraw $ov screens <= 1.5" "$(awk -v v="$ov" 'BEGIN { print (v <= 1.5) }')"
+  if [ "${name%_scrolling}" = LevelScreen ]; then
+    verdict "$name $dc draw calls a frame <= 10" "$(awk -v v="$dc" 'BEGIN { print (v <= 10) }')"
   fi
   if [ "$idle" != -1 ]; then
     # A still scene presents its last frame. A scene that keeps something moving when left
@@ -118,10 +126,13 @@ while read -r name dc ov idle drawn; do
     fi
   fi
 done <"$out/draw"
-verdict "start-up to the first frame $startup ms < 150 ms" "$(awk -v v="$startup" 'BEGIN { print (v < 150) }')"
+verdict "start-up to the first frame $startup ms < 100 ms" "$(awk -v v="$startup" 'BEGIN { print (v < 100) }')"
 peak=$(sed -n 's/^bench rss_peak_mb=\([0-9.]*\).*/\1/p' "$out/tour")
+tour_peak=$(sed -n 's/^tour rss_peak_mb=\([0-9.]*\).*/\1/p' "$out/tour")
+floor_textured=$(sort -n "$out/floor_textured" | sed -n 2p)
 verdict "peak memory over the full tour $peak MB < 120 MB" "$(awk -v v="$peak" 'BEGIN { print (v < 120) }')"
 verdict "peak memory $peak MB at most 40 MB above the GL floor $floor MB" "$(awk -v v="$peak" -v f="$floor" 'BEGIN { print (v - f <= 40) }')"
+verdict "tour peak memory $tour_peak MB at most 12 MB above the textured GL floor $floor_textured MB" "$(awk -v v="$tour_peak" -v f="$floor_textured" 'BEGIN { print (v - f <= 12) }')"
 verdict "$LONG_SECONDS virtual seconds headless end at $long_rss MB < 150 MB" "$(awk -v v="$long_rss" 'BEGIN { print (v != "" && v < 150) }')"
 while read -r name growth live; do
   # The live C++ allocation count tells our heap from the driver's.
@@ -129,5 +140,8 @@ while read -r name growth live; do
     "$(awk -v v="$growth" 'BEGIN { print (v < 1.0) }')"
 done < <(sed -n 's/^visits scene=\([^ ]*\).* growth_mb=\([-0-9.]*\) live_cxx_allocs_growth=\([-0-9]*\).*/\1 \2 \3/p' "$out/tour")
 ratio10k=$(awk '$1 == 10000 { print $2 }' "$out/stress")
-verdict "engine at least 1.5 x the plain SDL2 loop at 10,000 sprites (SDL/engine frame time $ratio10k)" \
-  "$(awk -v v="$ratio10k" 'BEGIN { print (v >= 1.5) }')"
+trimmed10k=$(awk '$1 == 10000 { print $3 }' "$out/stress")
+verdict "engine at least 2 x the plain SDL2 loop at 10,000 sprites (SDL/engine frame time $ratio10k)" \
+  "$(awk -v v="$ratio10k" 'BEGIN { print (v >= 2) }')"
+verdict "engine at least 1.5 x the plain SDL2 loop given the trimmed box at 10,000 sprites (SDL/engine frame time $trimmed10k)" \
+  "$(awk -v v="$trimmed10k" 'BEGIN { print (v >= 1.5) }')"

@@ -5,8 +5,9 @@
 // drawn as its trimmed outline (found once, when it loads), and untinted batches skip the
 // colour product; the plain loop fills every sprite's whole rectangle. A frame this long also
 // goes to the driver in parts, so its rasteriser starts on the first sprites while the rest are
-// still being sent; the plain loop hands over the frame only when it is presented.
-//   sprite_stress engine|sdl COUNT [FRAMES]
+// still being sent; the plain loop hands over the frame only when it is presented. The plain
+// loop given the picture's trimmed box (sdl-trimmed) fills only that box of each sprite.
+//   sprite_stress engine|sdl|sdl-trimmed COUNT [FRAMES]
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -27,6 +28,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/PictureShape.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -191,7 +193,7 @@ int runEngine(int n, int frames, const std::string& assets) {
     return 0;
 }
 
-int runSdl(int n, int frames, const std::string& assets) {
+int runSdl(int n, int frames, const std::string& assets, bool trimmed) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");  // the same GL path as the engine
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // smooth sampling, as the engine does
@@ -225,7 +227,19 @@ int runSdl(int n, int frames, const std::string& assets) {
     SDL_UpdateTexture(tex, nullptr, img.pixels().data(), img.width() * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     std::vector<Mover> movers = makeMovers(n);
-    float h = kSize * float(img.height()) / float(img.width());
+    // The part of each sprite drawn: the whole rectangle, or the picture's box of visible texels
+    // placed where it lies in it, turned about the sprite's centre.
+    int bx = 0, by = 0, bw = img.width(), bh = img.height();
+    if (trimmed) eng::PictureShape::drawnBox(img, bx, by, bw, bh);
+    const SDL_Rect src{bx, by, bw, bh};
+    const float k = kSize / float(img.width());
+    const SDL_FPoint centre{(float(img.width()) / 2 - float(bx)) * k, (float(img.height()) / 2 - float(by)) * k};
+    auto drawAll = [&] {
+        for (const Mover& m : movers) {
+            SDL_FRect dst{m.x - centre.x, (kH - m.y) - centre.y, float(bw) * k, float(bh) * k};
+            SDL_RenderCopyExF(r, tex, &src, &dst, -double(m.angle), &centre, SDL_FLIP_NONE);
+        }
+    };
     std::vector<double> update, draw;
     ThreadCpu cpu0, cpu1;
     for (int i = 0; i < frames + 30; ++i) {
@@ -238,10 +252,7 @@ int runSdl(int n, int frames, const std::string& assets) {
         auto t1 = Clock::now();
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);  // the engine clears to black too
         SDL_RenderClear(r);
-        for (const Mover& m : movers) {
-            SDL_FRect dst{m.x - kSize / 2, (kH - m.y) - h / 2, kSize, h};
-            SDL_RenderCopyExF(r, tex, nullptr, &dst, -double(m.angle), nullptr, SDL_FLIP_NONE);
-        }
+        drawAll();
         SDL_RenderPresent(r);
         glFinish();
         auto t2 = Clock::now();
@@ -254,24 +265,23 @@ int runSdl(int n, int frames, const std::string& assets) {
     if (const char* shot = std::getenv("STRESS_SHOT")) {
         // Redraw the last frame and read it back before presenting, for a look at it.
         SDL_RenderClear(r);
-        for (const Mover& m : movers) {
-            SDL_FRect dst{m.x - kSize / 2, (kH - m.y) - h / 2, kSize, h};
-            SDL_RenderCopyExF(r, tex, nullptr, &dst, -double(m.angle), nullptr, SDL_FLIP_NONE);
-        }
+        drawAll();
         std::vector<unsigned char> px(size_t(kW) * size_t(kH) * 4);
         if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), int(kW) * 4) == 0)
             eng::Image::savePng(shot, int(kW), int(kH), px.data());
     }
-    std::printf("sprite_stress sdl_renderer=%s\n", info.name);
-    report("sdl", n, update, draw, cpu0, cpu1);
+    std::printf("sprite_stress sdl_renderer=%s filled_screens=%.1f\n", info.name,
+                double(n) * double(bw) * double(bh) * double(k) * double(k) / double(kW * kH));
+    report(trimmed ? "sdl-trimmed" : "sdl", n, update, draw, cpu0, cpu1);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || (std::string(argv[1]) != "engine" && std::string(argv[1]) != "sdl")) {
-        std::fprintf(stderr, "usage: sprite_stress engine|sdl COUNT [FRAMES] [ASSET_DIR]\n");
+    const std::string loop = argc > 1 ? argv[1] : "";
+    if (argc < 3 || (loop != "engine" && loop != "sdl" && loop != "sdl-trimmed")) {
+        std::fprintf(stderr, "usage: sprite_stress engine|sdl|sdl-trimmed COUNT [FRAMES] [ASSET_DIR]\n");
         return 2;
     }
     int n = std::atoi(argv[2]);
@@ -283,7 +293,7 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    int rc = std::string(argv[1]) == "engine" ? runEngine(n, frames, assets) : runSdl(n, frames, assets);
+    int rc = loop == "engine" ? runEngine(n, frames, assets) : runSdl(n, frames, assets, loop == "sdl-trimmed");
     std::fflush(stdout);
     std::_Exit(rc);
 }

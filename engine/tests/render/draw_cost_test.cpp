@@ -322,18 +322,14 @@ Image imageOf(int w, int h, auto alphaAt) {
     EXPECT_TRUE(img.initWithRgba(w, h, px));
     return img;
 }
-// A disc of radius r in a w x h picture, centred at (cx, cy).
-auto disc(float cx, float cy, float r) {
-    return [=](int x, int y) { return (x + 0.5f - cx) * (x + 0.5f - cx) + (y + 0.5f - cy) * (y + 0.5f - cy) <= r * r ? 255 : 0; };
-}
 }  // namespace
 
 TEST_F(DrawCostTest, AnOutlinedSpriteDrawsTheSamePixelsAsTheWholeRectangle) {
-    // The same disc drawn turned and enlarged through its outline, and mirrored through the
-    // whole rectangle (a flipped sprite of the mirrored picture): the pixels must agree, and the
-    // outline must cover less.
+    // The same diagonal band drawn turned and enlarged through its outline, and mirrored through
+    // the whole rectangle (a flipped sprite of the mirrored picture): the pixels must agree, and
+    // the outline must cover less.
     const int W = 200, H = 200;
-    Image img = imageOf(60, 70, disc(24, 30, 18));
+    Image img = imageOf(60, 70, [](int x, int y) { return std::abs(x - y + 4) < 7 && x > 4 && x < 56 ? 255 : 0; });
     Image mirrored = img;
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 60; ++x)

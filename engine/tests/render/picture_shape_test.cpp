@@ -355,3 +355,54 @@ TEST_F(PictureShapeDrawTest, EdgesOnCellBordersShowAsInTheWholePicture) {
         AutoreleasePool::instance().drain();
     }
 }
+
+TEST_F(PictureShapeDrawTest, SpritesDrawTheBoxWhereTheOutlineDoesNotPayWithTheSamePixels) {
+    // A diagonal band draws its outline when shown large and the box of its visible texels (one
+    // quad) when shown small; a disc, whose four-cornered outline would reach past its box,
+    // always draws the box. Either way the pixels are the whole picture's.
+    struct Case {
+        const char* what;
+        Image img;
+        float scale;
+        bool boxed;
+    };
+    auto band = [](int x, int y) { return std::abs(x - y) < 6 && x >= 20 && x < 80 ? 255 : 0; };
+    Case cases[] = {
+        {"band, small", alphaImage(96, 96, band), 0.6f, true},
+        {"band, large", alphaImage(96, 96, band), 2.5f, false},
+        {"disc, small", alphaImage(96, 96, disc(40, 50, 20)), 0.6f, true},
+        {"disc, large", alphaImage(96, 96, disc(40, 50, 20)), 2.5f, true},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image copy = c.img;
+        auto* shaped = new Texture2D();
+        auto* whole = new Texture2D();
+        ASSERT_TRUE(shaped->initWithImage(c.img));
+        ASSERT_TRUE(whole->initWithImage(copy, Texture2D::Layout::AtlasPage));
+        const Rect box = shaped->shape().box();
+        ASSERT_GT(box.size.width, 0);
+        EXPECT_EQ(shaped->shape().outline().empty(), c.what[0] == 'd');
+        Renderer::instance().resetStats();
+        const std::vector<unsigned char> a = drawn(shaped, c.scale, 30, 300);
+        const double area = Renderer::instance().drawnArea();
+        const std::vector<unsigned char> b = drawn(whole, c.scale, 30, 300);
+        int lost = 0;
+        for (size_t i = 0; i < a.size(); ++i) lost += std::abs(int(a[i]) - int(b[i])) > 2;
+        EXPECT_EQ(lost, 0);
+        const double boxArea = double(box.size.width) * box.size.height * c.scale * c.scale;
+        if (c.boxed) {
+            EXPECT_NEAR(area, boxArea, 1.0);
+        } else {
+            EXPECT_LT(area, boxArea * 0.85);  // the outline leaves out much of the box
+        }
+        shaped->release();
+        whole->release();
+        AutoreleasePool::instance().drain();
+    }
+    // The disc's box: texels 20..59 and 30..69, with a texel around them.
+    Image disc96 = alphaImage(96, 96, disc(40, 50, 20));
+    PictureShape shape;
+    shape.findOutline(disc96);
+    EXPECT_TRUE(shape.box() == Rect(19, 29, 42, 42));
+}

@@ -58,6 +58,7 @@ void expectSameFacts(const Texture2D* a, const Texture2D* b) {
     EXPECT_TRUE(a->shape().coveredRuns() == b->shape().coveredRuns());
     EXPECT_TRUE(a->shape().opaqueRects() == b->shape().opaqueRects());
     EXPECT_TRUE(a->shape().outline() == b->shape().outline());
+    EXPECT_TRUE(a->shape().box() == b->shape().box());
     EXPECT_FLOAT_EQ(a->texU(7), b->texU(7));
     EXPECT_FLOAT_EQ(a->texV(9), b->texV(9));
 }
@@ -166,7 +167,8 @@ TEST_F(PrefetchTest, APrefetchedPictureIsStudiedOnTheWorkerAsAPlainLoadStudiesIt
             Texture2D* plain = loadTwice(name);
             plain->retain();
             Image::limitSide(limit);
-            // Each way of storing is seen: pieces, bands, a trimmed part, one texel, an outline.
+            // Each way of storing is seen: pieces, bands, a trimmed part, one texel, a box drawn
+            // in place of the whole rectangle.
             const std::string n = name;
             if (n == "Casing.png") {
                 EXPECT_EQ(plain->isPieced(), sideLimit != 1000);
@@ -181,7 +183,7 @@ TEST_F(PrefetchTest, APrefetchedPictureIsStudiedOnTheWorkerAsAPlainLoadStudiesIt
                 EXPECT_EQ(plain->storedBytes(), 4u);
             }
             if (n == "Ball.png") {
-                EXPECT_FALSE(plain->shape().outline().empty());
+                EXPECT_GT(plain->shape().box().size.width, 0);
             }
             TextureCache::instance().removeAllTextures();
             TextureCache::instance().prefetch({name}, 1);
