@@ -29,7 +29,15 @@ def button_shadow():
     m = 12
     w, h = BTN_W + 2 * m, BTN_H + 2 * m
     d = K.rrect_d(m + 5, m + 14, BTN_W - 10, BTN_H - 12, K.RADIUS_BUTTON + 4)
-    K.write(OUT, "Level_Main_Shadow", K.doc(w, h, '<path d="%s" fill="#000" fill-opacity="0.3" filter="url(#blur4)"/>' % d))
+    # The button always lies over the shadow's middle (it is the button's child, centred under
+    # it) and is opaque there: that part is left clear, so it is never filled. The cut stays 6
+    # units inside the button's outer edge, clear of its soft edge and of filtering.
+    cut = K.rrect_d(m + 3 + 6, m + 5 + 6, BTN_W - 6 - 12, BTN_H - 8 - 12, K.RADIUS_BUTTON)
+    defs = ('<mask id="under" maskUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d">'
+            '<rect width="%d" height="%d" fill="#FFF"/><path d="%s" fill="#000"/></mask>' % (w, h, w, h, cut))
+    K.write(OUT, "Level_Main_Shadow",
+            K.doc(w, h, '<g mask="url(#under)"><path d="%s" fill="#000" fill-opacity="0.3" filter="url(#blur4)"/></g>' % d,
+                  defs))
 
 
 # ------------------------------------------------------------------ icons
