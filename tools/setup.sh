@@ -17,6 +17,7 @@ PACKAGES=(
   dpkg-dev file appstream desktop-file-utils xdotool x11-utils
   # asset kit: pictures, sounds, fonts
   librsvg2-bin imagemagick fontconfig python3 python3-numpy python3-scipy python3-fonttools woff2
+  python3-venv
   fluidsynth fluid-soundfont-gm flite sox ffmpeg lame
   # speech check: a recogniser and its English model
   pocketsphinx pocketsphinx-en-us
@@ -42,3 +43,7 @@ if ((${#missing[@]})); then
 else
   echo "setup: all packages present"
 fi
+
+# The kit's neural voice in a Python environment of its own (pinned; outside the work tree, so
+# clones share it). Without it, or without the network, the kit speaks with flite and says so.
+/usr/bin/python3 "$(dirname "$0")/assets/sounds/voice_env.py" create voice

@@ -95,6 +95,74 @@ class ClipJudgement(unittest.TestCase):
                 self.assertEqual(speech_check.check_clip(dict(fine, entry=e, length=length)), problems)
 
 
+class Voices(unittest.TestCase):
+    def kit_voice(self, env):
+        code = "import build_sounds as kit; print(kit.speech_voice().name)"
+        r = subprocess.run([sys.executable, "-c", code], cwd=KIT, capture_output=True, text=True,
+                           env=dict(os.environ, **env))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r.stdout.splitlines()
+
+    def test_without_its_environment_the_neural_voice_falls_back_to_flite_in_one_line(self):
+        with tempfile.TemporaryDirectory() as empty:
+            lines = self.kit_voice({"SPEECH_VOICE": kit.NEURAL_CANDIDATE, "TOYPHONE_CACHE": empty})
+        self.assertEqual(len(lines), 2, lines)
+        self.assertIn(f"voice {kit.NEURAL_CANDIDATE} ({kit.VOICE_REPO}) not available", lines[0])
+        self.assertIn("speaking with flite's slt voice instead", lines[0])
+        self.assertEqual(lines[1], "flite-slt")
+
+    def test_an_unknown_voice_is_refused_naming_the_choices(self):
+        code = "import build_sounds as kit; kit.speech_voice()"
+        r = subprocess.run([sys.executable, "-c", code], cwd=KIT, capture_output=True, text=True,
+                           env=dict(os.environ, SPEECH_VOICE="robot"))
+        self.assertNotEqual(r.returncode, 0)
+        self.assertIn("SPEECH_VOICE=robot: not a voice of the kit", r.stderr)
+
+    def test_the_neural_voice_speaks_the_same_clip_every_time(self):
+        code = ("import build_sounds as kit, hashlib, tempfile\n"
+                "v = kit.speech_voice()\n"
+                "with tempfile.TemporaryDirectory() as t:\n"
+                "    print(v.name, *(hashlib.sha256(kit.speak('Watermelon', 1.0, t).tobytes())"
+                ".hexdigest() for _ in range(2)))\n")
+        r = subprocess.run([sys.executable, "-c", code], cwd=KIT, capture_output=True, text=True,
+                           env=dict(os.environ, SPEECH_VOICE=kit.NEURAL_CANDIDATE))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        name, first, second = r.stdout.split()[-3:]
+        if name != kit.NEURAL_CANDIDATE:
+            self.skipTest(r.stdout.splitlines()[0])
+        self.assertEqual(first, second)
+
+
+class SecondCheck(unittest.TestCase):
+    def test_transcripts_compare_as_the_words_they_sound_like(self):
+        import speech_check
+        cases = [
+            ("B", "Bee.", True), ("Ay", "A", True), ("W", "Double you!", True),
+            ("eight", "8.", True), ("Aeroplane", "Airplane", True), ("You did it!", "You did it.", True),
+            ("Trapeezium", "trapezium", True), ("Police Car", "police car", True),
+            ("B", "D.", False), ("nine", "5", False), ("Ice Cream", "I scream.", False),
+            ("Heart", "", False),
+        ]
+        for text, heard, same in cases:
+            with self.subTest(text=text, heard=heard):
+                self.assertEqual(speech_check.same_words(heard) == speech_check.same_words(text), same)
+
+    def test_a_clip_names_its_voice_only_while_it_is_the_one_the_kit_stamped(self):
+        import speech_check
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, "build/sounds"))
+            clip = os.path.join(root, "a.mp3")
+            with open(clip, "wb") as f:
+                f.write(b"clip")
+            with open(os.path.join(root, "build/sounds/a.mp3.sig"), "w") as f:
+                f.write(f"recipe {kit.file_hash(clip)} en_US-ljspeech-medium")
+            e = entry("a.mp3 | speech | cup | group=eggs")
+            self.assertEqual(speech_check.clip_voice(root, root, e), "en_US-ljspeech-medium")
+            with open(clip, "wb") as f:
+                f.write(b"another clip")
+            self.assertIsNone(speech_check.clip_voice(root, root, e))
+
+
 class SpeechCheck(unittest.TestCase):
     """Runs the check on a copy of the built digits with one clip damaged."""
 

@@ -22,18 +22,13 @@ from scipy.io import wavfile
 SR = 44100
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 PEAK_LIMIT_DBTP = -1.5  # leaves room for MP3 encoding overshoot (< -1)
-VOICE = "slt"
-# A bright, friendly pitch set inside the synthesiser (the voice's own mean is
-# about 170 Hz); shifting the finished audio would move the formants too and
-# blur the words.
-VOICE_F0_MEAN = 200
-VOICE_STRETCH = 1.15  # a touch slower than the voice's default, for small listeners
 FASTEST_STRETCH = 0.9  # a word squeezed into its slot is never spoken faster than this
 SPEECH_LUFS = -16.0
 SPEECH_THRESHOLD_DB = -45  # quieter than this below the loudest moment counts as silence
 SPEECH_LEAD = 0.005  # silence kept before the first sound
 SLOT_TAIL = 0.015  # silence kept after the last sound of a slot-bound word
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 # FluidSynth writes an extra WAV chunk that scipy reports and skips.
 warnings.filterwarnings("ignore", category=wavfile.WavFileWarning)
 
@@ -273,14 +268,91 @@ def render_music(entry, root, tmp):
     return data if entry.stereo else data.mean(axis=1)
 
 
+# ---------------------------------------------------------------- voices
+class Voice:
+    """Who speaks: a neural voice from the model hub, or flite's slt voice
+    when that cannot be had. stretch is the pace for small listeners (1 is
+    the voice's own; slot-bound words may go down to FASTEST_STRETCH)."""
+
+    def __init__(self, name, stretch, model=None, accent=None, pause=0.0):
+        self.name, self.stretch, self.model = name, stretch, model
+        self.accent, self.pause = accent, pause
+
+
+FLITE = Voice("flite-slt", 1.15)
+# flite's pitch target, set inside the synthesiser (its own mean is about
+# 170 Hz): shifting the finished audio would move the formants too and blur
+# the words.
+FLITE_F0_MEAN = 200
+# The neural voices tried (rhasspy/piper-voices at a fixed revision, so an
+# upload there cannot change every clip unasked): file, pace, pause between
+# sentences, accent of the phonemiser (the voice's own: the files name only
+# "en", which turns an American voice British). The README says why the
+# default was chosen.
+VOICE_REPO = "rhasspy/piper-voices"
+VOICE_REVISION = "787e2bde51f316fdd6727dbe37b765f37c766413"
+NEURAL_VOICES = {
+    "en_US-ljspeech-medium": ("en/en_US/ljspeech/medium/en_US-ljspeech-medium.onnx", 1.1, 0.3, "en-us"),
+    "en_US-john-medium": ("en/en_US/john/medium/en_US-john-medium.onnx", 1.1, 0.3, "en-us"),
+    "en_GB-cori-high": ("en/en_GB/cori/high/en_GB-cori-high.onnx", 1.1, 0.3, "en"),
+}
+# The best of them on the measures (README), but not yet the default: with it
+# the recogniser gate of the speech check still misses letters and words
+# that it passes with flite.
+NEURAL_CANDIDATE = "en_US-ljspeech-medium"
+DEFAULT_VOICE = "flite"
+NEURAL_VOICE_SCRIPT = os.path.join(HERE, "neural_voice.py")
+_voice = None
+
+
+def speech_voice():
+    """The voice of this build (SPEECH_VOICE names another, "flite" forces
+    the fallback), found once: the model is downloaded by name into the
+    kit's cache the first time. Without it the kit says why in one line and
+    speaks with flite, so the game still builds."""
+    global _voice
+    if _voice:
+        return _voice
+    import voice_env
+    name = os.environ.get("SPEECH_VOICE") or DEFAULT_VOICE
+    if name == "flite":
+        _voice = FLITE
+        return _voice
+    if name not in NEURAL_VOICES:
+        raise SystemExit(f"sounds: SPEECH_VOICE={name}: not a voice of the kit "
+                         f"({', '.join(list(NEURAL_VOICES) + ['flite'])})")
+    path, stretch, pause, accent = NEURAL_VOICES[name]
+    python, why = voice_env.python("voice"), "no voice environment (run tools/setup.sh)"
+    if python:
+        r = subprocess.run([python, NEURAL_VOICE_SCRIPT, "fetch", VOICE_REPO, VOICE_REVISION,
+                            path, os.path.join(voice_env.cache_dir(), "models")],
+                           capture_output=True, text=True)
+        if r.returncode == 0:
+            _voice = Voice(name, stretch, r.stdout.strip(), accent, pause)
+            return _voice
+        last = (r.stderr.strip().splitlines() or ["no answer"])[-1]
+        why = f"download failed: {last[:160]}"
+    print(f"sounds: voice {name} ({VOICE_REPO}) not available, {why}; "
+          f"speaking with flite's slt voice instead", flush=True)
+    _voice = FLITE
+    return _voice
+
+
 # ---------------------------------------------------------------- speech
 def speak(text, stretch, tmp):
     """The voice saying text at the given duration stretch, at SR."""
+    voice = speech_voice()
     raw, wav = os.path.join(tmp, "tts.wav"), os.path.join(tmp, "tts44.wav")
-    subprocess.run(["flite", "-voice", VOICE,
-                    "--setf", f"duration_stretch={stretch:.3f}",
-                    "--setf", f"int_f0_target_mean={VOICE_F0_MEAN}",
-                    "-t", text, "-o", raw], check=True)
+    if voice.model:
+        import voice_env
+        subprocess.run([voice_env.python("voice"), NEURAL_VOICE_SCRIPT, "speak", voice.model,
+                        voice.accent, f"{stretch:.3f}", f"{voice.pause:g}", str(zlib.crc32(text.encode())),
+                        raw, text], check=True)
+    else:
+        subprocess.run(["flite", "-voice", "slt",
+                        "--setf", f"duration_stretch={stretch:.3f}",
+                        "--setf", f"int_f0_target_mean={FLITE_F0_MEAN}",
+                        "-t", text, "-o", raw], check=True)
     subprocess.run(["sox", "-R", "-D", raw, "-b", "32", "-e", "floating-point",
                     wav, "rate", "-v", str(SR)], check=True)
     return wavfile.read(wav)[1].astype(np.float64)
@@ -310,14 +382,28 @@ def phase_rotate(x, freq=300.0, q=0.7, stages=4):
     return x
 
 
+def level_voice(x, tmp):
+    """Evens out the neural voice (ffmpeg's compressor, 4:1 above 25 dB
+    under the peak): it speaks short vowels and firm consonant bursts, so a
+    short word's peaks stand far above its loudness and would stop it
+    short of the target at the limiter."""
+    src, out = os.path.join(tmp, "level_in.wav"), os.path.join(tmp, "level_out.wav")
+    wavfile.write(src, SR, (x / max(1e-9, np.max(np.abs(x)))).astype(np.float32))
+    subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-y", "-i", src, "-af",
+                    "acompressor=threshold=-25dB:ratio=4:attack=3:release=60:knee=4:detection=rms",
+                    "-c:a", "pcm_f32le", out], check=True)
+    return wavfile.read(out)[1].astype(np.float64)
+
+
 def fit_stretches(entry):
     """Stretches to try, slowest first: a slot-bound word is sped up step by
     step until it fits, never beyond FASTEST_STRETCH; a word marked whole
     plays out, so it keeps the voice's tempo."""
+    pace = speech_voice().stretch
     if entry.slot is None or entry.whole:
-        return [VOICE_STRETCH]
-    steps = int(round((VOICE_STRETCH - FASTEST_STRETCH) / 0.025))
-    return [VOICE_STRETCH - 0.025 * k for k in range(steps + 1)]
+        return [pace]
+    steps = int(round((pace - FASTEST_STRETCH) / 0.025))
+    return [pace - 0.025 * k for k in range(steps + 1)]
 
 
 def render_speech(entry, root, tmp):
@@ -339,7 +425,8 @@ def render_speech(entry, root, tmp):
             lead = min(lead, spare - tail)
         else:
             tail = int(0.05 * SR)
-        return np.concatenate([np.zeros(lead), data[a:b], np.zeros(tail)])
+        word = data[a:b] if speech_voice() is FLITE else level_voice(data[a:b], tmp)
+        return np.concatenate([np.zeros(lead), word, np.zeros(tail)])
     raise SystemExit(f'speech: "{entry.source}" ({entry.out}) does not fit its '
                      f"{entry.slot:g} s slot even at {FASTEST_STRETCH} stretch "
                      f"({(b - a) / SR:.3f} s); shorten it or mark it whole")
@@ -665,6 +752,10 @@ def signature(entry, root):
     files = [os.path.join(HERE, "build_sounds.py")] + SYNTH_PLUGIN_FILES
     if entry.kind == "music":
         files.append(sources.note_file(root, entry.unit, entry.source))
+    if entry.kind == "speech":
+        # Another voice, or the same one from other code, makes another clip.
+        h.update(speech_voice().name.encode())
+        files += [NEURAL_VOICE_SCRIPT, os.path.join(HERE, "voice_requirements.txt")]
     for f in files:
         h.update(open(f, "rb").read())
     return h.hexdigest()
@@ -700,14 +791,17 @@ def main():
     todo = []
     entries = read_tables(root)
     write_voice_list(entries, out_dir)
+    if any(e.kind == "speech" for e in entries):
+        print(f"sounds: speech by {speech_voice().name}")
     for e in entries:
         sig = signature(e, root)
         stamp = os.path.join(stamp_dir, e.out + ".sig")
         out = os.path.join(out_dir, e.out)
         # The stamp holds the recipe's hash and the output's hash, so an
-        # edited recipe or a replaced or damaged output is rebuilt.
+        # edited recipe or a replaced or damaged output is rebuilt (and, for
+        # speech, the voice's name, which the speech check reports).
         fresh = (os.path.exists(out) and os.path.exists(stamp) and
-                 open(stamp).read() == sig + " " + file_hash(out))
+                 open(stamp).read().split()[:2] == [sig, file_hash(out)])
         if force or not fresh:
             todo.append((e, sig, stamp))
     if not todo:
@@ -726,7 +820,8 @@ def main():
                 print(f"sounds: FAILED {e.out}: {err}", file=sys.stderr)
                 continue
             with open(stamp, "w") as f:
-                f.write(sig + " " + file_hash(os.path.join(out_dir, e.out)))
+                f.write(sig + " " + file_hash(os.path.join(out_dir, e.out))
+                        + (" " + speech_voice().name if e.kind == "speech" else ""))
             print(f"sounds: built {e.out}")
     if failed:
         sys.exit(1)

@@ -19,7 +19,15 @@ sys.path.insert(0, HERE)
 import build_sounds as kit  # noqa: E402
 
 MODEL = "/usr/share/pocketsphinx/model/en-us"
-LETTER_MIN_RIGHT = 20
+# Letter names the recogniser must get right: the neural voice is held to
+# more than flite's slt (the fallback), which confuses the rhyming B, D, E,
+# V and M, N even for a clear listener.
+LETTER_MIN_RIGHT = {"flite-slt": 20}
+LETTER_MIN_RIGHT_NEURAL = 24
+# The second check: a general speech-to-text model from the model hub, by
+# name, at a fixed revision, run in the kit's listener environment.
+LISTENER_MODEL = "openai/whisper-base"
+LISTENER_REVISION = "e37978b90ca9030d5170a5c07aadb050351a65bb"
 LOUDNESS_SPREAD = 1.0  # LU either side of the speech target
 MAX_LEAD = 0.020  # seconds of silence before the first sound
 
@@ -127,12 +135,69 @@ def check_clip(r):
     return out
 
 
+def clip_voice(root, assets, e):
+    """The voice that made a clip, from the kit's stamp of it (None when the
+    clip is not the one the kit built)."""
+    stamp = os.path.join(root, "build/sounds", e.out + ".sig")
+    path = os.path.join(assets, e.out)
+    if not (os.path.isfile(stamp) and os.path.isfile(path)):
+        return None
+    with open(stamp) as f:
+        fields = f.read().split()
+    return fields[2] if len(fields) == 3 and fields[1] == kit.file_hash(path) else None
+
+
+# Spellings that sound the same: the listener writes "bee" for B and "8"
+# for eight, and the list spells some words for the voice ("Ay"). Both the
+# list's text and the transcript pass through this before they are compared.
+SAME_WORD = {
+    "ay": "a", "bee": "b", "be": "b", "see": "c", "sea": "c", "dee": "d", "ef": "f",
+    "eff": "f", "gee": "g", "aitch": "h", "eye": "i", "aye": "i", "jay": "j", "kay": "k",
+    "el": "l", "ell": "l", "em": "m", "en": "n", "oh": "o", "owe": "o", "pee": "p",
+    "pea": "p", "cue": "q", "queue": "q", "are": "r", "ar": "r", "es": "s", "ess": "s",
+    "tea": "t", "tee": "t", "you": "u", "yew": "u", "vee": "v", "ex": "x", "why": "y",
+    "zee": "z", "zed": "z", "airplane": "aeroplane", "trapezium": "trapeezium",
+    "color": "colour", "favorite": "favourite", "ok": "okay",
+}
+NUMBER_WORDS = "zero one two three four five six seven eight nine ten".split()
+
+
+def same_words(text):
+    """Lower-case words without punctuation, digits as words, each spelling
+    of a sound as one (see SAME_WORD); "double you" is W."""
+    text = re.sub(r"\d+", lambda m: f" {NUMBER_WORDS[int(m.group())]} "
+                  if int(m.group()) < len(NUMBER_WORDS) else m.group(), text.lower())
+    words = re.sub(r"[^a-z' ]", " ", text.replace("-", " ")).replace("double you", "w").split()
+    return [SAME_WORD.get(w, w) for w in words]
+
+
+def listen(paths, threads):
+    """The listener's transcript of each clip, or None (with the reason
+    printed in one line) when its environment or model cannot be had."""
+    import voice_env
+    python = voice_env.python("listener")
+    if not python:
+        print(f"speech check: second check skipped: no listener environment for "
+              f"{LISTENER_MODEL} (python3 tools/assets/sounds/voice_env.py create listener)")
+        return None
+    r = subprocess.run([python, os.path.join(HERE, "transcribe.py"), LISTENER_MODEL,
+                        LISTENER_REVISION, os.path.join(voice_env.cache_dir(), "models"),
+                        str(threads)], input="\n".join(paths), capture_output=True, text=True)
+    if r.returncode != 0:
+        last = (r.stderr.strip().splitlines() or ["no answer"])[-1]
+        print(f"speech check: second check skipped: {LISTENER_MODEL} failed: {last[:160]}")
+        return None
+    return dict(line.split("\t", 1) for line in r.stdout.splitlines() if "\t" in line)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("root")
     ap.add_argument("--assets")
     ap.add_argument("--group", action="append")
     ap.add_argument("--report", action="store_true", help="print every clip's figures")
+    ap.add_argument("--listener", action="store_true",
+                    help=f"also transcribe every clip with {LISTENER_MODEL} (the second check)")
     ap.add_argument("-j", type=int, default=4)
     args = ap.parse_args()
     root = os.path.abspath(args.root)
@@ -164,6 +229,17 @@ def main():
         results = {}
         for g, fut in jobs:
             results.setdefault(g, []).append(fut.result())
+    checked = [r["entry"] for rs in results.values() for r in rs]
+    voices = {}
+    for e in checked:
+        v = clip_voice(root, assets, e) or "unknown (not the kit's build)"
+        voices[v] = voices.get(v, 0) + 1
+    print("speech check: clips made by " + ", ".join(f"{v} ({n})" for v, n in sorted(voices.items())))
+    # Clips of unknown making are held to the neural voice's figure.
+    letter_floor = min(LETTER_MIN_RIGHT.get(v, LETTER_MIN_RIGHT_NEURAL) for v in voices) \
+        if voices else LETTER_MIN_RIGHT_NEURAL
+    transcripts = listen([os.path.join(assets, e.out) for e in checked], args.j) \
+        if args.listener else None
     for g, rs in results.items():
         right = [r for r in rs if r["heard"] == " ".join(words_of(r["entry"].source))]
         lufs = [r["lufs"] for r in rs]
@@ -175,7 +251,13 @@ def main():
                      if r["entry"].slot == slot and r["entry"].whole]
             slots.append(f"slot {slot:g} s: longest {max(bound):.3f} s"
                          + (f" (plays whole: {', '.join(whole)})" if whole else ""))
-        print(f"{g}: heard {len(right)}/{len(rs)}; {min(lufs):.1f}..{max(lufs):.1f} LUFS; "
+        understood = ""
+        if transcripts is not None:
+            for r in rs:
+                r["transcript"] = transcripts.get(os.path.join(assets, r["entry"].out), "")
+                r["understood"] = same_words(r["transcript"]) == same_words(r["entry"].source)
+            understood = f"; listener {sum(r['understood'] for r in rs)}/{len(rs)}"
+        print(f"{g}: heard {len(right)}/{len(rs)}{understood}; {min(lufs):.1f}..{max(lufs):.1f} LUFS; "
               f"lead ≤ {max(r['lead'] for r in rs) * 1000:.0f} ms; "
               f"pitch {np.median(f0):.0f} Hz (clips {min(f0):.0f}..{max(f0):.0f})"
               + "".join(f"; {s}" for s in slots))
@@ -184,9 +266,12 @@ def main():
             if args.report:
                 print(f"  {e.out:22} {r['length']:.3f} s {r['lufs']:6.1f} LUFS "
                       f"lead {r['lead'] * 1000:3.0f} ms {r['f0']:4.0f} Hz"
-                      f"{' whole' if e.whole else ''}  \"{r['heard']}\"")
+                      f"{' whole' if e.whole else ''}  \"{r['heard']}\""
+                      + (f"  listener \"{r['transcript']}\"" if "transcript" in r else ""))
+            elif "understood" in r and not r["understood"]:
+                print(f"  listener miss: {e.out} \"{r['transcript']}\", not \"{e.source}\"")
             issues = check_clip(r)
-            if g == "letters" and len(right) >= LETTER_MIN_RIGHT:
+            if g == "letters" and len(right) >= letter_floor:
                 for m in [i for i in issues if "heard" in i]:
                     print(f"  letter miss (allowed): {m}")
                 issues = [i for i in issues if "heard" not in i]
