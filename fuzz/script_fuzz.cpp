@@ -41,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         for (double v : parsed.number) check(std::isfinite(v));
         if (parsed.command == "wait") check(parsed.number[0] >= 0 && parsed.number[0] <= host::kMaxScriptSeconds);
-        if (parsed.command == "drag") check(parsed.number[4] >= 0 && parsed.number[4] <= host::kMaxScriptSeconds);
+        if (parsed.command == "drag") {
+            const double seconds = parsed.number[parsed.args.size() - 1];
+            check(seconds >= 0 && seconds <= host::kMaxScriptSeconds);
+        }
+        if (parsed.args.size() == 3 && (parsed.command == "down" || parsed.command == "tap"))
+            check(parsed.number[0] >= 1 && parsed.number[0] <= host::kMaxFingers);
         if (parsed.command == "frames") check(parsed.number[0] >= 0 && parsed.number[0] <= host::kMaxScriptFrames);
         if (parsed.command == "game") check(parsed.number[0] >= 1 && parsed.number[0] <= 23);
         if (parsed.command == "clock") check(parsed.number[0] >= 0 && parsed.number[0] < 24 * 60);

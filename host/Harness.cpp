@@ -90,8 +90,13 @@ struct Harness::Impl {
     eng::SdlGLView* view = nullptr;
     eng::Application* app = nullptr;
     uint64_t frame = 0;
-    eng::Touch touch;
-    bool touchDown = false;
+    // Finger n is touch id n - 1 (the mouse's id on the desktop is 0, as finger 1's).
+    struct Finger {
+        eng::Touch touch;
+        float x = 0, y = 0;  // design units, where it last was
+        bool down = false;
+    };
+    Finger fingers[kMaxFingers];
     bool inBackground = false;
     bool exitRequested = false;
     HostDialog dialog;
@@ -282,6 +287,16 @@ bool Harness::start(std::string* error) {
         m.view = static_cast<eng::SdlGLView*>(d->getOpenGLView());
         m.view->resize(m.opt.screenWidth, m.opt.screenHeight);
     }
+    // Answered by its buttons or a `dialog` line: a yes to the back dialog presses back.
+    m.dialog.setOnAnswer([&m](HostDialog::Kind kind, bool yes) {
+        if (!yes) return;
+        if (kind == HostDialog::Kind::Back) {
+            pressBackKey();
+        } else {
+            m.emit("host", "exit");
+            m.exitRequested = true;
+        }
+    });
     eng::HostBridge::registerStaticMethod("ToyPhoneHost", "OpenKeyBackDialog", "()V", [&m] {
         m.emit("host", "OpenKeyBackDialog");
         m.dialog.open(HostDialog::Kind::Back);
@@ -311,31 +326,45 @@ void Harness::frames(int n) {
     for (int i = 0; i < n && !_impl->exitRequested && !stopRequested(); ++i) _impl->step();
 }
 
-void Harness::touchDown(float x, float y) {
+void Harness::touchDown(float x, float y) { touchDown(1, x, y); }
+void Harness::touchMove(float x, float y) { touchMove(1, x, y); }
+void Harness::touchUp(float x, float y) { touchUp(1, x, y); }
+
+void Harness::touchDown(int finger, float x, float y) {
     Impl& m = *_impl;
-    if (m.dialog.isOpen()) return;
+    if (finger < 1 || finger > kMaxFingers) return;
+    Impl::Finger& f = m.fingers[finger - 1];
+    // A finger put down again without lifting: the system has lost the first touch, so it is
+    // cancelled (no lift, no tap) and nothing stays claimed.
+    if (f.down) m.input([&f] { eng::EventDispatcher::instance().dispatchTouchCancelled(&f.touch); });
     auto p = m.toPixels(x, y);
-    m.touch = eng::Touch();
-    m.touch.setTouchInfo(0, p.x, p.y);
-    m.touchDown = true;
-    m.input([&m] { eng::EventDispatcher::instance().dispatchTouchBegan(&m.touch); });
+    f.x = x;
+    f.y = y;
+    f.touch = eng::Touch();
+    f.touch.setTouchInfo(finger - 1, p.x, p.y);
+    f.down = true;
+    m.input([&f] { eng::EventDispatcher::instance().dispatchTouchBegan(&f.touch); });
 }
 
-void Harness::touchMove(float x, float y) {
+void Harness::touchMove(int finger, float x, float y) {
     Impl& m = *_impl;
-    if (!m.touchDown) return;
+    if (finger < 1 || finger > kMaxFingers || !m.fingers[finger - 1].down) return;
+    Impl::Finger& f = m.fingers[finger - 1];
     auto p = m.toPixels(x, y);
-    m.touch.setTouchInfo(0, p.x, p.y);
-    m.input([&m] { eng::EventDispatcher::instance().dispatchTouchMoved(&m.touch); });
+    f.x = x;
+    f.y = y;
+    f.touch.setTouchInfo(finger - 1, p.x, p.y);
+    m.input([&f] { eng::EventDispatcher::instance().dispatchTouchMoved(&f.touch); });
 }
 
-void Harness::touchUp(float x, float y) {
+void Harness::touchUp(int finger, float x, float y) {
     Impl& m = *_impl;
-    if (!m.touchDown) return;
+    if (finger < 1 || finger > kMaxFingers || !m.fingers[finger - 1].down) return;
+    Impl::Finger& f = m.fingers[finger - 1];
     auto p = m.toPixels(x, y);
-    m.touch.setTouchInfo(0, p.x, p.y);
-    m.touchDown = false;
-    m.input([&m] { eng::EventDispatcher::instance().dispatchTouchEnded(&m.touch); });
+    f.touch.setTouchInfo(finger - 1, p.x, p.y);
+    f.down = false;
+    m.input([&f] { eng::EventDispatcher::instance().dispatchTouchEnded(&f.touch); });
 }
 
 namespace {
@@ -375,28 +404,39 @@ bool cmdFrames(Harness::Impl& m, const ScriptLine& l, std::string&) {
     m.self->frames(int(l.number[0]));
     return true;
 }
+// The touch commands name a finger first or not at all (finger 1); `at` is where the rest start.
+int fingerOf(const ScriptLine& l, size_t plainArgs, size_t& at) {
+    at = l.args.size() > plainArgs ? 1 : 0;
+    return at ? int(l.number[0]) : 1;
+}
 bool cmdTap(Harness::Impl& m, const ScriptLine& l, std::string&) {
-    float x = float(l.number[0]), y = float(l.number[1]);
-    m.self->touchDown(x, y);
+    size_t at = 0;
+    const int finger = fingerOf(l, 2, at);
+    float x = float(l.number[at]), y = float(l.number[at + 1]);
+    m.self->touchDown(finger, x, y);
     m.self->frames(1);
-    m.self->touchUp(x, y);
+    m.self->touchUp(finger, x, y);
     return true;
 }
-template <void (Harness::*touch)(float, float)>
+template <void (Harness::*touch)(int, float, float)>
 bool cmdTouch(Harness::Impl& m, const ScriptLine& l, std::string&) {
-    (m.self->*touch)(float(l.number[0]), float(l.number[1]));
+    size_t at = 0;
+    const int finger = fingerOf(l, 2, at);
+    (m.self->*touch)(finger, float(l.number[at]), float(l.number[at + 1]));
     return true;
 }
 bool cmdDrag(Harness::Impl& m, const ScriptLine& l, std::string&) {
-    const double* f = l.number;
+    size_t at = 0;
+    const int finger = fingerOf(l, 5, at);
+    const double* f = l.number + at;
     int n = std::max(1, framesFor(f[4]));
-    m.self->touchDown(float(f[0]), float(f[1]));
+    m.self->touchDown(finger, float(f[0]), float(f[1]));
     for (int i = 1; i <= n && !stopRequested(); ++i) {
         double k = double(i) / double(n);
-        m.self->touchMove(float(f[0] + (f[2] - f[0]) * k), float(f[1] + (f[3] - f[1]) * k));
+        m.self->touchMove(finger, float(f[0] + (f[2] - f[0]) * k), float(f[1] + (f[3] - f[1]) * k));
         m.self->frames(1);
     }
-    m.self->touchUp(float(f[2]), float(f[3]));
+    m.self->touchUp(finger, float(f[2]), float(f[3]));
     return true;
 }
 bool cmdKey(Harness::Impl& m, const ScriptLine&, std::string&) {
@@ -450,16 +490,7 @@ bool cmdDialog(Harness::Impl& m, const ScriptLine& l, std::string& why) {
         why = "no host dialog is open";
         return false;
     }
-    HostDialog::Kind kind = m.dialog.kind();
-    m.dialog.close();
-    if (l.args[0] == "yes") {
-        if (kind == HostDialog::Kind::Back) {
-            pressBackKey();
-        } else {
-            m.emit("host", "exit");
-            m.exitRequested = true;
-        }
-    }
+    m.dialog.answer(l.args[0] == "yes");
     return true;
 }
 // The figures since the previous `stats` line (or the start), for per-scene measuring.
@@ -518,9 +549,9 @@ const ScriptAction kActions[] = {
     {"wait", cmdWait},
     {"frames", cmdFrames},
     {"tap", cmdTap},
-    {"down", cmdTouch<&Harness::touchDown>},
-    {"move", cmdTouch<&Harness::touchMove>},
-    {"up", cmdTouch<&Harness::touchUp>},
+    {"down", cmdTouch<static_cast<void (Harness::*)(int, float, float)>(&Harness::touchDown)>},
+    {"move", cmdTouch<static_cast<void (Harness::*)(int, float, float)>(&Harness::touchMove)>},
+    {"up", cmdTouch<static_cast<void (Harness::*)(int, float, float)>(&Harness::touchUp)>},
     {"drag", cmdDrag},
     {"key", cmdKey},
     {"background", cmdBackground},

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace host {
+#include "host/ScriptLine.h"
 
-class ScriptReader;
+namespace host {
 
 struct HarnessOptions {
     int screenWidth = 640;
@@ -59,9 +59,15 @@ public:
     bool dialogKindIsExit() const;
 
     // Touch helpers in design coordinates (origin bottom-left), mapped through the screen fit.
+    // Fingers 1..kMaxFingers are separate touches; the forms without one are finger 1. A move
+    // or lift of a finger that is not down does nothing.
+    static constexpr int kMaxFingers = host::kMaxFingers;
     void touchDown(float x, float y);
     void touchMove(float x, float y);
     void touchUp(float x, float y);
+    void touchDown(int finger, float x, float y);
+    void touchMove(int finger, float x, float y);
+    void touchUp(int finger, float x, float y);
 
     struct Impl;
 

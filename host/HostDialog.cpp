@@ -53,7 +53,10 @@ const char* kFont = "POETSENONE-REGULAR.TTF";
 
 HostDialog::~HostDialog() {
     if (_open) eng::Director::getInstance()->setOverlay(nullptr);
-    if (_root) _root->release();
+    if (_root) {
+        _root->cleanup();
+        _root->release();
+    }
 }
 
 void HostDialog::build() {
@@ -94,28 +97,39 @@ void HostDialog::build() {
         l->setPosition(95, 47);
         button->addChild(l);
     }
+    // Each button answers the finger that pressed it, so a second finger elsewhere neither
+    // cancels a grown-up's hold nor answers for it; every touch stops here (the dialog is modal).
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](eng::Touch* t, eng::Event*) {
         eng::Vec2 p = _box->convertToNodeSpace(t->getLocation());
-        if (_yes->getBoundingBox().containsPoint(p)) {
+        if (_yesFinger < 0 && _yes->getBoundingBox().containsPoint(p)) {
+            _yesFinger = t->getId();
             _yes->setScale(0.92f);
-            _held = 0;
-            if (_kind == Kind::Back) _held = kExitHoldSeconds;
+            _held = _kind == Kind::Back ? kExitHoldSeconds : 0;
+        } else if (_noFinger < 0 && _no->getBoundingBox().containsPoint(p)) {
+            _noFinger = t->getId();
+            _no->setScale(0.92f);
         }
-        if (_no->getBoundingBox().containsPoint(p)) _no->setScale(0.92f);
-        return true;  // the dialog is modal
+        return true;
     };
-    listener->onTouchEnded = [this](eng::Touch* t, eng::Event*) {
+    auto lift = [this](eng::Touch* t, bool cancelled) {
         eng::Vec2 p = _box->convertToNodeSpace(t->getLocation());
-        _yes->setScale(1);
-        _no->setScale(1);
-        bool yes = _yes->getBoundingBox().containsPoint(p) && _held >= kExitHoldSeconds;
-        bool no = _no->getBoundingBox().containsPoint(p);
-        _held = -1;
-        if (yes) answer(true);
-        else if (no) answer(false);
+        if (t->getId() == _yesFinger) {
+            // A frame's time is summed in floats: allow for the rounding of two seconds.
+            bool yes = !cancelled && _yes->getBoundingBox().containsPoint(p) && _held >= kExitHoldSeconds - 1e-3f;
+            _yesFinger = -1;
+            _held = -1;
+            _yes->setScale(1);
+            if (yes) answer(true);
+        } else if (t->getId() == _noFinger) {
+            _noFinger = -1;
+            _no->setScale(1);
+            if (!cancelled && _no->getBoundingBox().containsPoint(p)) answer(false);
+        }
     };
+    listener->onTouchEnded = [lift](eng::Touch* t, eng::Event*) { lift(t, false); };
+    listener->onTouchCancelled = [lift](eng::Touch* t, eng::Event*) { lift(t, true); };
     eng::EventDispatcher::instance().addEventListenerWithSceneGraphPriority(listener, _root);
     _root->schedule(
         [this](float dt) {
@@ -147,6 +161,9 @@ void HostDialog::open(Kind kind) {
     fitToScreen();
     _kind = kind;
     _held = -1;
+    _yesFinger = _noFinger = -1;
+    _yes->setScale(1);
+    _no->setScale(1);
     if (kind == Kind::Back) {
         _title->setString("Leave this game?");
         _hint->setString("");

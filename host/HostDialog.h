@@ -18,8 +18,11 @@ public:
     using Answer = std::function<void(Kind kind, bool yes)>;
     ~HostDialog();
     void setOnAnswer(Answer a) { _onAnswer = std::move(a); }
+    // Shown over the running scene; a dialog closed and opened again answers as the first time.
     void open(Kind kind);
     void close();
+    // Closes and answers as its buttons do (a script's answer without a finger).
+    void answer(bool yes);
     bool isOpen() const { return _open; }
     Kind kind() const { return _kind; }
     static constexpr float kExitHoldSeconds = 2.0f;
@@ -27,7 +30,6 @@ public:
 private:
     void build();
     void fitToScreen();
-    void answer(bool yes);
     eng::Node* _root = nullptr;
     eng::Node* _box = nullptr;  // panel and buttons, kept to the design's aspect
     eng::Label* _title = nullptr;
@@ -36,7 +38,8 @@ private:
     eng::Sprite* _no = nullptr;
     bool _open = false;
     Kind _kind = Kind::Back;
-    float _held = -1;
+    float _held = -1;  // seconds Yes has been held, -1 when it is not pressed
+    int _yesFinger = -1, _noFinger = -1;  // the touch pressing each button
     Answer _onAnswer;
 };
 

@@ -67,12 +67,12 @@ namespace {
 
 constexpr double kMaxCoordinate = 1e6;  // design units; far off-screen is still allowed
 
-enum class Arg { Seconds, Frames, Coordinate, Game, Clock, Word };
+enum class Arg { Seconds, Frames, Coordinate, Game, Finger, Clock, Word };
 
 struct CommandSpec {
     const char* name;
     size_t argc;
-    Arg kinds[5];
+    Arg kinds[6];
     const char* choices;  // for a Word: the allowed words separated by '|', or null for any
     const char* usage;
 };
@@ -80,15 +80,25 @@ struct CommandSpec {
 const CommandSpec kCommands[] = {
     {"wait", 1, {Arg::Seconds}, nullptr, "wait needs a time in seconds from 0 to 35791394, e.g. wait 1.5"},
     {"frames", 1, {Arg::Frames}, nullptr, "frames needs a whole number of frames from 0 to 2147483647"},
-    {"tap", 2, {Arg::Coordinate, Arg::Coordinate}, nullptr, "tap needs X Y"},
-    {"down", 2, {Arg::Coordinate, Arg::Coordinate}, nullptr, "down needs X Y"},
-    {"move", 2, {Arg::Coordinate, Arg::Coordinate}, nullptr, "move needs X Y"},
-    {"up", 2, {Arg::Coordinate, Arg::Coordinate}, nullptr, "up needs X Y"},
+    {"tap", 2, {Arg::Coordinate, Arg::Coordinate}, nullptr, "tap needs X Y, or FINGER X Y (finger 1..10)"},
+    {"tap", 3, {Arg::Finger, Arg::Coordinate, Arg::Coordinate}, nullptr, "tap needs X Y, or FINGER X Y (finger 1..10)"},
+    // Finger 1 without a number; "down 2 X Y" puts a second finger down beside it.
+    {"down", 2, {Arg::Coordinate, Arg::Coordinate}, nullptr, "down needs X Y, or FINGER X Y (finger 1..10)"},
+    {"down", 3, {Arg::Finger, Arg::Coordinate, Arg::Coordinate}, nullptr, "down needs X Y, or FINGER X Y (finger 1..10)"},
+    {"move", 2, {Arg::Coordinate, Arg::Coordinate}, nullptr, "move needs X Y, or FINGER X Y (finger 1..10)"},
+    {"move", 3, {Arg::Finger, Arg::Coordinate, Arg::Coordinate}, nullptr, "move needs X Y, or FINGER X Y (finger 1..10)"},
+    {"up", 2, {Arg::Coordinate, Arg::Coordinate}, nullptr, "up needs X Y, or FINGER X Y (finger 1..10)"},
+    {"up", 3, {Arg::Finger, Arg::Coordinate, Arg::Coordinate}, nullptr, "up needs X Y, or FINGER X Y (finger 1..10)"},
     {"drag",
      5,
      {Arg::Coordinate, Arg::Coordinate, Arg::Coordinate, Arg::Coordinate, Arg::Seconds},
      nullptr,
-     "drag needs X1 Y1 X2 Y2 SECONDS (0 to 35791394)"},
+     "drag needs X1 Y1 X2 Y2 SECONDS (0 to 35791394), or FINGER X1 Y1 X2 Y2 SECONDS"},
+    {"drag",
+     6,
+     {Arg::Finger, Arg::Coordinate, Arg::Coordinate, Arg::Coordinate, Arg::Coordinate, Arg::Seconds},
+     nullptr,
+     "drag needs X1 Y1 X2 Y2 SECONDS (0 to 35791394), or FINGER X1 Y1 X2 Y2 SECONDS"},
     {"key", 1, {Arg::Word}, "back", "key needs: back"},
     {"background", 0, {}, nullptr, "background takes no arguments"},
     {"foreground", 0, {}, nullptr, "foreground takes no arguments"},
@@ -129,6 +139,10 @@ bool parseArg(Arg kind, const std::string& a, const char* choices, double& numbe
             return parseDecimal(a, -kMaxCoordinate, kMaxCoordinate, number);
         case Arg::Game:
             if (!parseWholeNumber(a, 1, 23, whole)) return false;
+            number = double(whole);
+            return true;
+        case Arg::Finger:
+            if (!parseWholeNumber(a, 1, kMaxFingers, whole)) return false;
             number = double(whole);
             return true;
         case Arg::Clock:
@@ -172,8 +186,17 @@ bool parseScriptLine(std::string_view line, ScriptLine& out, std::string& error)
         i = j;
     }
     if (words.empty()) return true;
+    const CommandSpec* named = nullptr;
     for (const CommandSpec& c : kCommands) {
         if (words[0] != c.name) continue;
+        if (!named) named = &c;
+        // A command with several forms is told apart by its number of arguments.
+        if (c.argc != words.size() - 1) continue;
+        named = &c;
+        break;
+    }
+    if (named) {
+        const CommandSpec& c = *named;
         out.command = c.name;
         out.args.assign(words.begin() + 1, words.end());
         bool ok = out.args.size() == c.argc;

@@ -14,6 +14,7 @@ constexpr size_t kMaxScriptLineBytes = 4096;
 constexpr double kMaxScriptSeconds = 35791394;
 constexpr long kMaxScriptFrames = 2147483647;
 constexpr int kMinScreenSide = 16, kMaxScreenSide = 8192;
+constexpr int kMaxFingers = 10;  // numbered touches "down N X Y", N from 1
 
 // Digits only (no sign, no spaces), within [lo, hi].
 bool parseWholeNumber(std::string_view s, unsigned long long lo, unsigned long long hi, unsigned long long& out);
@@ -28,7 +29,7 @@ bool parseClockTime(std::string_view s, int& hours, int& minutes);
 struct ScriptLine {
     std::string command;            // empty for a blank or comment line
     std::vector<std::string> args;  // as written; `echo` has the rest of the line as one
-    double number[5] = {};          // numeric arguments, in order of position
+    double number[6] = {};          // numeric arguments, in order of position
 };
 
 // Splits and checks a line (without its line break). On a wrong line, false with `error` saying

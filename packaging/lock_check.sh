@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Checks the locked full screen in a virtual X display (run under xvfb-run): the phone fills
-# the screen, window-switching shortcuts do not reach another window while the lock is on (and
-# do once it is off, so the check can fail), Escape opens the exit dialog, and holding its Yes
+# the screen, window-switching shortcuts and the Super and Menu keys do not reach another window
+# or the desktop while the lock is on, a close request (a window manager's close button or
+# Alt+F4) is refused (and all of these do get through once the lock is off, so the check can
+# fail), Escape opens the exit dialog, No closes it, and on its second opening holding its Yes
 # for two seconds ends the program.
-# A small stand-in for the window manager (switcher.py) switches to the other window on Alt+Tab.
+# A small stand-in for the window manager (switcher.py) switches to the other window on Alt+Tab
+# and binds Super and Menu; close_request.py asks a window to close as a window manager does.
 # Usage: xvfb-run -a -s "-screen 0 1280x800x24" packaging/lock_check.sh PROGRAM [SHOT_DIR]
 set -euo pipefail
 PROGRAM="$1"
@@ -28,6 +31,7 @@ grep -q ready "$work/switcher.txt" || { cat "$work/switcher.txt"; fail "the swit
 
 keys_seen() { grep -c '^KeyPress' "$work/xev.txt" || true; }
 switches() { grep -c '^switched' "$work/switcher.txt" || true; }
+desktop_keys() { grep -Ec '^(super|menu)$' "$work/switcher.txt" || true; }
 # The shortcut, then keys that land wherever the focus went.
 switch_keys() {
   xdotool key alt+Tab; sleep 0.3
@@ -52,10 +56,19 @@ import -window root "$SHOTS/lock_title.png"
 before="$(keys_seen)"
 switch_keys
 after="$(keys_seen)"
-echo "lock check: while locked: $(switches) switch(es), $((after - before)) key(s) in the other window"
+echo "lock check: while locked: $(switches) switch(es), $(desktop_keys) Super/Menu key(s) to the desktop," \
+  "$((after - before)) key(s) in the other window"
 [ "$(switches)" -eq 0 ] || fail "the window-switching shortcut got through the lock"
+[ "$(desktop_keys)" -eq 0 ] || fail "the Super or Menu key got through the lock"
 [ "$after" -eq "$before" ] || fail "keys reached the other window through the lock"
 kill -0 "$game" 2>/dev/null || fail "the game ended on a shortcut"
+
+# A close request, as a close button or Alt+F4 sends it, is refused.
+python3 "$(dirname "$0")/close_request.py" "$win" >/dev/null || fail "the close request could not be sent"
+sleep 1
+kill -0 "$game" 2>/dev/null || fail "a close request ended the locked game"
+grep -q "close refused" "$work/game.txt" || fail "the locked game did not hear the close request"
+echo "lock check: a close request is refused"
 
 # Escape is the back key: on the title it opens the exit dialog; a short hold does not leave.
 xdotool key Escape
@@ -72,11 +85,20 @@ kill -0 "$game" 2>/dev/null || fail "holding beside the dialog's Yes ended the g
 xdotool mousemove "$yx" "$yy"; sleep 0.2; xdotool mousedown 1; sleep 0.8; xdotool mouseup 1
 sleep 1
 kill -0 "$game" 2>/dev/null || fail "a short hold on Yes ended the game"
-xdotool mousedown 1; sleep 2.5; xdotool mouseup 1
+# No closes the dialog; opened again, it must answer as the first time.
+read -r nx ny < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { k = h / 1136; printf "%d %d\n", w / 2 + (430 - 320) * k, h / 2 - (505 - 568) * k }')
+xdotool mousemove "$nx" "$ny"; sleep 0.2; xdotool click 1
+sleep 1
+import -window root "$SHOTS/lock_after_no.png"
+kill -0 "$game" 2>/dev/null || fail "No in the exit dialog ended the game"
+xdotool key Escape
+sleep 1
+import -window root "$SHOTS/lock_exit_dialog_again.png"
+xdotool mousemove "$yx" "$yy"; sleep 0.2; xdotool mousedown 1; sleep 2.5; xdotool mouseup 1
 for _ in $(seq 30); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$game" 2>/dev/null && { import -window root "$SHOTS/lock_still_running.png"; fail "holding Yes for 2.5 s did not end the game"; }
+kill -0 "$game" 2>/dev/null && { import -window root "$SHOTS/lock_still_running.png"; fail "holding Yes for 2.5 s on the dialog's second opening did not end the game"; }
 wait "$game" || fail "the game exited with status $?"
-echo "lock check: holding Yes in the exit dialog ended the game"
+echo "lock check: No closed the exit dialog; holding Yes on its second opening ended the game"
 
 # The system can still end it (a shutdown sends SIGTERM).
 SDL_AUDIODRIVER=dummy "$PROGRAM" --fullscreen --seed 1 >"$work/game3.txt" 2>&1 &
@@ -100,7 +122,13 @@ sleep 2
 before="$(keys_seen)"
 switch_keys
 after="$(keys_seen)"
-echo "lock check: without the lock: $(switches) switch(es), $((after - before)) key(s) in the other window"
+echo "lock check: without the lock: $(switches) switch(es), $(desktop_keys) Super/Menu key(s) to the desktop," \
+  "$((after - before)) key(s) in the other window"
 [ "$(switches)" -gt 0 ] && [ "$after" -gt "$before" ] ||
   fail "the shortcut does not switch windows even without the lock; the check proves nothing"
+[ "$(desktop_keys)" -ge 2 ] || fail "Super and Menu do not reach the desktop even without the lock; the check proves nothing"
+python3 "$(dirname "$0")/close_request.py" "$win" >/dev/null || fail "the close request could not be sent"
+for _ in $(seq 30); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "a close request does not end even the unlocked game; the check proves nothing"
+echo "lock check: without the lock a close request ends the game"
 echo "lock check: ok (screenshots in $SHOTS)"

@@ -111,8 +111,8 @@ void Director::setOverlay(Node* overlay) {
         overlay->onEnterTransitionDidFinish();
     }
     if (_overlay) {
+        // Hidden, not ended: its owner shows it again with its listeners and timers intact.
         _overlay->onExit();
-        _overlay->cleanup();
         _overlay->release();
     }
     _overlay = overlay;
@@ -176,9 +176,12 @@ void Director::setNextScene() {
     _sceneChanged = true;
 }
 
+bool Director::isInTransition() const { return dynamic_cast<TransitionFade*>(_running) != nullptr; }
+
 void Director::updateFrame(float dt) {
     if (_transitionDone) completeTransition();
     if (_next || _nextMaker) setNextScene();
+    EventDispatcher::instance().deliverHeldKeys();
     if (!_animating) return;
     Scheduler::instance().update(dt);
     ActionManager::instance().startPending();
@@ -272,6 +275,7 @@ void Director::reset() {
         old->release();
     }
     EventDispatcher::instance().setEnabled(true);
+    EventDispatcher::instance().dropHeldKeys();
     AutoreleasePool::instance().drain();
     ActionManager::instance().removeAllActions();
     AutoreleasePool::instance().drain();

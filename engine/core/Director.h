@@ -47,7 +47,11 @@ public:
     void replaceSceneBuiltLater(std::function<Scene*()> makeScene);
     // True between a replace call and the frame that performs it.
     bool hasPendingScene() const { return _next != nullptr || _nextMaker != nullptr; }
-    // Drawn over the running scene and asked first for touches (host dialogs).
+    // True while the running scene is a fade (until the scene it leads to takes over).
+    bool isInTransition() const;
+    // Drawn over the running scene and asked first for touches (host dialogs). Taking an
+    // overlay off (null or another) only pauses it, as removing a child without cleanup does:
+    // it can be shown again as it was, and its owner ends it.
     void setOverlay(Node* overlay);
     Node* getOverlay() const { return _overlay; }
 

@@ -146,7 +146,11 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
-    if (!_enabled) return;
+    // Input is off during a fade, and the scene it leads to runs only from the next frame.
+    if (!_enabled || Director::getInstance()->isInTransition()) {
+        if (code == KeyCode::KEY_BACK && !pressed) _heldBack = true;
+        return;
+    }
     std::vector<EventListenerKeyboard*> order;
     for (EventListener* l : _listeners)
         if (l->getType() == EventListener::Type::KEYBOARD && isLive(l))
@@ -161,6 +165,13 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
         if (ev.isStopped()) break;
     }
     for (auto* l : order) l->release();
+}
+
+void EventDispatcher::deliverHeldKeys() {
+    if (!_heldBack || !_enabled || Director::getInstance()->isInTransition()) return;
+    _heldBack = false;
+    dispatchKey(KeyCode::KEY_BACK, true);
+    dispatchKey(KeyCode::KEY_BACK, false);
 }
 
 }  // namespace eng

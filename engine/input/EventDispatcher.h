@@ -29,7 +29,11 @@ public:
     void dispatchTouchMoved(Touch* touch);
     void dispatchTouchEnded(Touch* touch);
     void dispatchTouchCancelled(Touch* touch);
+    // During a fade a back key is kept, not lost: deliverHeldKeys() gives it to the scene the
+    // fade leads to once that scene runs.
     void dispatchKey(KeyCode code, bool pressed);
+    void deliverHeldKeys();
+    void dropHeldKeys() { _heldBack = false; }
     // Cancels every claimed touch (scene change, host dialog).
     void cancelAllTouches();
     size_t listenerCount() const { return _listeners.size(); }
@@ -48,6 +52,7 @@ private:
     std::vector<Claim> _claims;
     uint64_t _nextOrder = 1;
     bool _enabled = true;
+    bool _heldBack = false;
     int _dispatching = 0;
 };
 

@@ -134,7 +134,7 @@ bool Color_Sort::init() {
     scheduleHand();
 
     nextPuzzle = [this] { Reset(); };
-    registerListeners();
+    registerListeners(Fingers::OneAtATime);
     fitToScreen();
     return true;
 }

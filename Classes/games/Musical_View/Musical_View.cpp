@@ -108,7 +108,7 @@ bool Musical_View::init() {
     Prev_Arrow->setFlippedX(true);
 
     preloadSounds();
-    registerListeners();
+    registerListeners(Fingers::OneAtATime);
     fitToScreen();
     return true;
 }

@@ -130,7 +130,7 @@ bool Tracing::init() {
     Hand_Step = 0;
     scheduleOnce([this](float) { Show_Hand(); }, "Tracing.Show_Hand", kFirstHint);
 
-    registerListeners();
+    registerListeners(Fingers::OneAtATime);
     fitToScreen();
     return true;
 }

@@ -195,4 +195,35 @@ TEST_F(Picker, WiggleEveryFiveAndAHalfSeconds) {
     (void)t0;
 }
 
+// A back key pressed while a fade runs (or in the frame it ends) is kept and given to the scene
+// the fade leads to: into a game (0.2 s), and from a game back to the picker (0.3 s).
+TEST_F(Picker, BackKeyDuringAFadeIsActedOnWhenTheFadeEnds) {
+    for (int frameOfFade : {1, 6, 12}) {
+        SCOPED_TRACE("key back in frame " + std::to_string(frameOfFade) + " of the fade into game 4");
+        enterFromTitle();
+        run("wait 3");
+        double t = harness->time();
+        run("tap " + std::to_string(115 + 201 * 0) + " 667");  // game 4, the second row
+        run("frames " + std::to_string(frameOfFade));
+        ASSERT_TRUE(eng::Director::getInstance()->isInTransition());
+        run("key back");
+        ASSERT_GE(runUntil("scene Loading_Screen", 1), 0);
+        EXPECT_GE(first("scene BalloonView", t), 0);
+        EXPECT_LT(first("scene BalloonView", t), first("scene Loading_Screen", t));
+    }
+    for (int frameOfFade : {1, 18}) {
+        SCOPED_TRACE("key back in frame " + std::to_string(frameOfFade) + " of the fade out of game 8");
+        enterFromTitle();
+        run("game 8");  // the colour fill's back button leads to the picker itself
+        run("wait 2");
+        double t = harness->time();
+        run("tap 83 1032");
+        run("frames " + std::to_string(frameOfFade));
+        ASSERT_TRUE(eng::Director::getInstance()->isInTransition());
+        run("key back");
+        ASSERT_GE(runUntil("scene MainScreen", 1), 0);  // the picker's back key
+        EXPECT_GE(first("scene LevelScreen", t), 0);
+    }
+}
+
 }  // namespace

@@ -234,4 +234,34 @@ TEST_F(CoreTouchTest, TouchLocationIsInDesignUnitsWithTheOriginBottomLeft) {
     EXPECT_FLOAT_EQ(seen.y, 1100);
 }
 
+TEST_F(CoreTouchTest, OverlayShownAgainStillHearsTouchesAndRunsItsTimers) {
+    // A host dialog is one node shown and hidden many times in a run.
+    Node* overlay = Node::create();
+    overlay->retain();
+    int ticks = 0;
+    overlay->schedule([&](float) { ++ticks; }, "tick", 0);
+    listen(overlay, true, true, "overlay");
+    listen(addNode(scene, "scene"), true);
+    Director* d = Director::getInstance();
+    for (int showing = 1; showing <= 3; ++showing) {
+        log.clear();
+        d->setOverlay(overlay);
+        int before = ticks;
+        d->mainLoop(1.f / 60);
+        EXPECT_EQ(ticks, before + 1) << "showing " << showing;
+        down();
+        up();
+        EXPECT_EQ(log, (Log{"overlay:began", "overlay:ended"})) << "showing " << showing;
+        d->setOverlay(nullptr);
+        log.clear();
+        before = ticks;
+        d->mainLoop(1.f / 60);
+        EXPECT_EQ(ticks, before);  // hidden: paused
+        down();
+        up();
+        EXPECT_EQ(log, (Log{"scene:began", "scene:ended"}));
+    }
+    overlay->release();
+}
+
 }  // namespace
