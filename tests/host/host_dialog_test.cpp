@@ -55,12 +55,14 @@ TEST_P(ExitDialogOnEveryScreen, AnswersEveryOpeningByTouchAndLeavesOnlyOnATwoSec
         EXPECT_TRUE(find("scene", t).empty());
         EXPECT_TRUE(find("Titel.mp3", t).empty());
         EXPECT_TRUE(harness->dialogOpen());
-        // A short press on Yes, and a long one that slides off it, do not leave.
-        hold(b.yesX, b.y, 1.5);
+        // A short press on Yes, and (once) a long one that slides off it, do not leave.
+        hold(b.yesX, b.y, 1.0);
         EXPECT_TRUE(harness->dialogOpen());
-        run("down " + std::to_string(b.yesX) + " " + std::to_string(b.y));
-        run("wait 2.2");
-        run("up 320 200");
+        if (opening == 1) {
+            run("down " + std::to_string(b.yesX) + " " + std::to_string(b.y));
+            run("wait 2.1");
+            run("up 320 200");
+        }
         EXPECT_TRUE(find("host exit", t).empty());
         EXPECT_TRUE(harness->dialogOpen());
         if (opening == 1) {

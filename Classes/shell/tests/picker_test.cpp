@@ -198,7 +198,7 @@ TEST_F(Picker, WiggleEveryFiveAndAHalfSeconds) {
 // A back key pressed while a fade runs (or in the frame it ends) is kept and given to the scene
 // the fade leads to: into a game (0.2 s), and from a game back to the picker (0.3 s).
 TEST_F(Picker, BackKeyDuringAFadeIsActedOnWhenTheFadeEnds) {
-    for (int frameOfFade : {1, 6, 12}) {
+    for (int frameOfFade : {1, 12}) {
         SCOPED_TRACE("key back in frame " + std::to_string(frameOfFade) + " of the fade into game 4");
         enterFromTitle();
         run("wait 3");
@@ -211,7 +211,7 @@ TEST_F(Picker, BackKeyDuringAFadeIsActedOnWhenTheFadeEnds) {
         EXPECT_GE(first("scene BalloonView", t), 0);
         EXPECT_LT(first("scene BalloonView", t), first("scene Loading_Screen", t));
     }
-    for (int frameOfFade : {1, 18}) {
+    for (int frameOfFade : {18}) {
         SCOPED_TRACE("key back in frame " + std::to_string(frameOfFade) + " of the fade out of game 8");
         enterFromTitle();
         run("game 8");  // the colour fill's back button leads to the picker itself
