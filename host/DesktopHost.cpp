@@ -113,7 +113,7 @@ public:
                 // Locked, a window manager's close (Alt+F4, a close button) is refused: leaving
                 // goes through the exit dialog's hold.
                 if (_locked)
-                    eng::log("desktop: close refused in the locked full screen; hold Yes in the exit dialog");
+                    eng::notice("desktop: close refused in the locked full screen; hold Yes in the exit dialog");
                 else
                     _quit = true;
                 break;
