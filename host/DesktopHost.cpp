@@ -8,6 +8,12 @@
 #include <climits>
 #include <cstdio>
 #include <map>
+#include <optional>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include "engine/core/Application.h"
 #include "engine/audio/AudioEngine.h"
@@ -55,6 +61,7 @@ bool isKnownScene(const std::string& name) {
 }
 
 namespace {
+#ifndef __EMSCRIPTEN__
 // The window size: the device screen asked for (or, without --screen, 90% of the desktop's
 // height with the device's aspect), shrunk to fit 90% of the desktop.
 void fitWindow(int& w, int& h, bool screenSet) {
@@ -71,6 +78,7 @@ void fitWindow(int& w, int& h, bool screenSet) {
         h = int(h * k);
     }
 }
+#endif
 
 // The host's two outward calls open its dialogs; a yes to the back dialog presses back.
 void setUpBridge(HostDialog& dialog, bool& quit) {
@@ -123,19 +131,19 @@ public:
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 _mouse = eng::Touch();
-                _mouse.setTouchInfo(0, float(e.button.x), float(e.button.y));
+                _mouse.setTouchInfo(0, float(e.button.x) * pixelsPerPoint(), float(e.button.y) * pixelsPerPoint());
                 _mouseDown = true;
                 disp.dispatchTouchBegan(&_mouse);
                 break;
             case SDL_MOUSEMOTION:
                 if (!_mouseDown || e.motion.which == SDL_TOUCH_MOUSEID) break;
-                _mouse.setTouchInfo(0, float(e.motion.x), float(e.motion.y));
+                _mouse.setTouchInfo(0, float(e.motion.x) * pixelsPerPoint(), float(e.motion.y) * pixelsPerPoint());
                 disp.dispatchTouchMoved(&_mouse);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (!_mouseDown || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 _mouseDown = false;
-                _mouse.setTouchInfo(0, float(e.button.x), float(e.button.y));
+                _mouse.setTouchInfo(0, float(e.button.x) * pixelsPerPoint(), float(e.button.y) * pixelsPerPoint());
                 disp.dispatchTouchEnded(&_mouse);
                 break;
             case SDL_FINGERDOWN:
@@ -160,6 +168,13 @@ public:
 
 private:
     static constexpr Uint64 kPointerHideMs = 3000;
+    // Mouse positions come in window points; the view counts drawable pixels (more of them on a
+    // high-density screen).
+    float pixelsPerPoint() const {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(_view->getWindow(), &ww, &wh);
+        return ww > 0 ? _view->getFrameSize().width / float(ww) : 1.f;
+    }
     void pointerMoved() {
         _lastPointerMove = SDL_GetTicks64();
         if (!_pointerShown) {
@@ -188,13 +203,22 @@ private:
         }
     }
     void window(const SDL_Event& e) {
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+#ifdef __EMSCRIPTEN__
+        // A page goes to the background when its tab is hidden; focus moves to the page's own
+        // buttons and the browser's bars while the game is still in view.
+        const bool leaves = e.window.event == SDL_WINDOWEVENT_HIDDEN;
+        const bool returns = e.window.event == SDL_WINDOWEVENT_SHOWN;
+#else
+        const bool leaves = e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        const bool returns = e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+#endif
+        if (leaves) {
             if (!_background) {
                 _background = true;
                 _app->applicationDidEnterBackground();
             }
         }
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        if (returns) {
             if (_background) {
                 _background = false;
                 _app->applicationWillEnterForeground();
@@ -243,6 +267,57 @@ void lockFullScreen(eng::SdlGLView* view) {
     SDL_GL_GetDrawableSize(w, &dw, &dh);
     view->resize(dw, dh);
 }
+
+
+// Everything the running loop uses; a browser page keeps it after `runDesktop` has returned.
+struct Session {
+    HostDialog dialog;
+    bool quit = false;
+    std::optional<EventTranslator> events;
+    FramePacer pacer;
+    Uint64 last = SDL_GetPerformanceCounter();
+};
+
+// Hands the waiting events to the game; false while the game is in the background.
+bool takeEvents(Session& s) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) s.events->handle(e);
+    s.events->tick();
+    return !s.events->inBackground();
+}
+
+// One frame after `dt` seconds of real time (capped: a stall, debugger or suspend must not jump
+// the game ahead).
+void runFrame(float dt) { eng::Director::getInstance()->mainLoop(std::min(dt, 0.1f)); }
+
+float secondsSinceLast(Session& s) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = double(now - s.last) / double(SDL_GetPerformanceFrequency());
+    s.last = now;
+    return float(dt);
+}
+
+#ifdef __EMSCRIPTEN__
+Session* page = nullptr;
+bool pageVirtualTime = false;
+bool pageAssetsArrived = false;
+
+// The browser's animation frames drive the loop; the pacer keeps it at the director's rate on a
+// display that refreshes faster.
+void pageFrame() {
+    Session& s = *page;
+    if (pageVirtualTime) return;
+    const double now = emscripten_get_now() / 1000.0;
+    if (!s.pacer.frameDue(now, double(eng::Director::getInstance()->getAnimationInterval()), 0.004)) return;
+    const bool foreground = takeEvents(s);
+    const float dt = secondsSinceLast(s);
+    if (foreground) runFrame(dt);
+    if (s.quit) {
+        emscripten_cancel_main_loop();
+        EM_ASM(if (Module.onLeave) Module.onLeave(););
+    }
+}
+#endif
 }  // namespace
 
 int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
@@ -271,7 +346,19 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
         return 1;
     }
     int w = opt.screenWidth, h = opt.screenHeight;
+#ifdef __EMSCRIPTEN__
+    // The page lays the canvas over the whole browser window; the window follows its size.
+    if (!screenSet) {
+        double cssW = 0, cssH = 0;
+        if (emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS && cssW >= 16 &&
+            cssH >= 16) {
+            w = int(cssW);
+            h = int(cssH);
+        }
+    }
+#else
     fitWindow(w, h, screenSet);
+#endif
     eng::Random::seed(opt.seed);
     std::string err;
     eng::SdlGLView* view = eng::SdlGLView::create("Toy Phone", w, h, false, &err);
@@ -293,10 +380,14 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
     eng::SdlMixerAudioBackend* audio = mixer.get();
     eng::AudioEngine::setBackend(std::move(mixer));
 
-    bool quit = false;
-    HostDialog dialog;
-    setUpBridge(dialog, quit);
+    auto* session = new Session();
+    setUpBridge(session->dialog, session->quit);
     registerGameScenes();
+#ifdef __EMSCRIPTEN__
+    // The page fetches the games' files after the first screen's; a scene still to be built
+    // waits for them.
+    eng::Director::getInstance()->setSceneGate([] { return pageAssetsArrived; });
+#endif
     eng::Application* app = onLibraryLoaded();
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
@@ -305,31 +396,57 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
         if (eng::Scene* s = eng::SceneRegistry::instance().create(opt.startScene))
             eng::Director::getInstance()->replaceScene(s);
 
-    EventTranslator events(view, app, dialog, quit, fullscreen, audio);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    FramePacer pacer;
-    while (!quit) {
+    session->events.emplace(view, app, session->dialog, session->quit, fullscreen, audio);
+#ifdef __EMSCRIPTEN__
+    // The page keeps running after this returns; the session lives as long as the page.
+    page = session;
+    pageVirtualTime = opt.virtualTime;
+    emscripten_set_main_loop(pageFrame, 0, 0);
+    return 0;
+#else
+    while (!session->quit) {
         // Vsync alone would give a 120 Hz display 120 frames a second.
-        const double wait = pacer.nextFrame(double(SDL_GetPerformanceCounter()) / frequency,
-                                            double(eng::Director::getInstance()->getAnimationInterval()));
+        const double wait = session->pacer.nextFrame(double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()),
+                                                     double(eng::Director::getInstance()->getAnimationInterval()));
         if (wait > 0) SDL_Delay(Uint32(wait * 1000));
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) events.handle(e);
-        events.tick();
-        Uint64 nowC = SDL_GetPerformanceCounter();
-        double dt = double(nowC - last) / double(SDL_GetPerformanceFrequency());
-        last = nowC;
-        if (dt > 0.1) dt = 0.1;  // a stall (debugger, suspend) must not jump the game ahead
-        if (events.inBackground()) {
+        const bool foreground = takeEvents(*session);
+        const float dt = secondsSinceLast(*session);
+        if (!foreground) {
             SDL_Delay(50);
             continue;
         }
-        eng::Director::getInstance()->mainLoop(float(dt));
+        runFrame(dt);
     }
+    delete session;
     eng::AudioEngine::end();
     SDL_Quit();
     return 0;
+#endif
 }
 
 }  // namespace host
+
+#ifdef __EMSCRIPTEN__
+// Calls from the page's script.
+extern "C" {
+// Runs `count` frames of exactly 1/60 s at once (a page opened with virtual time, for tests:
+// the same frames as the headless harness), taking the waiting touches first.
+EMSCRIPTEN_KEEPALIVE void toyphone_frames(int count) {
+    if (!host::page) return;
+    for (int i = 0; i < count; ++i) {
+        if (host::takeEvents(*host::page)) eng::Director::getInstance()->mainLoop(1.0f / 60);
+    }
+}
+// The browser's back gesture or key: closes an open host dialog, else is the phone's back key.
+EMSCRIPTEN_KEEPALIVE void toyphone_back() {
+    if (!host::page) return;
+    if (host::page->dialog.isOpen())
+        host::page->dialog.close();
+    else
+        host::pressBackKey();
+}
+// Every asset file is in place; scenes still to be built may be built.
+EMSCRIPTEN_KEEPALIVE void toyphone_assets_arrived() { host::pageAssetsArrived = true; }
+EMSCRIPTEN_KEEPALIVE unsigned long long toyphone_frame_count() { return eng::Director::getInstance()->getTotalFrames(); }
+}
+#endif

@@ -12,4 +12,10 @@ double FramePacer::nextFrame(double now, double interval) {
     return early > _tolerance ? early : 0;
 }
 
+bool FramePacer::frameDue(double now, double interval, double tolerance) {
+    if (_started && now + tolerance < _next) return false;
+    nextFrame(now, interval);
+    return true;
+}
+
 }  // namespace host

@@ -13,6 +13,9 @@ public:
     // before starting it. A loop more than a frame late starts afresh rather than rushing
     // frames to catch up.
     double nextFrame(double now, double interval);
+    // For a loop the display drives and that cannot wait (a browser's animation frames): whether
+    // a frame is due at `now`, within `tolerance` seconds; a due frame is counted as started.
+    bool frameDue(double now, double interval, double tolerance);
 
 private:
     double _tolerance;

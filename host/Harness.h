@@ -29,6 +29,9 @@ struct HarnessOptions {
     std::string settingsPath;
     // The window build: every trace line on standard error, not only notices and errors.
     bool verbose = false;
+    // The browser page's test mode: frames run only when the page asks, each exactly 1/60 s,
+    // as in the headless harness.
+    bool virtualTime = false;
 };
 
 class Harness {

@@ -134,6 +134,10 @@ int main(int argc, char** argv) {
             const char* v = value("--assets");
             if (!v) return usage("--assets needs a folder");
             opt.assetRoot = v;
+#ifdef __EMSCRIPTEN__
+        } else if (a == "--virtual-time") {
+            opt.virtualTime = true;
+#endif
         } else if (a == "--help" || a == "-h") {
             return help();
         } else if (a == "--windowed") {

@@ -144,6 +144,10 @@ void Director::completeTransition() {
 }
 
 void Director::setNextScene() {
+    if (_sceneGate && !_sceneGate()) {
+        auto* fade = dynamic_cast<TransitionFade*>(_next);
+        if (_nextMaker || (fade && fade->makesScene())) return;
+    }
     if (_nextMaker) {
         std::function<Scene*()> make = std::move(_nextMaker);
         _nextMaker = nullptr;

@@ -45,6 +45,10 @@ public:
     // released what it held, so the two never share memory. A null result is reported and an
     // empty scene shown.
     void replaceSceneBuiltLater(std::function<Scene*()> makeScene);
+    // While `ready` says no, a scene still to be built (by replaceSceneBuiltLater or a fade given
+    // a maker) waits and the running scene goes on: a browser page holds the next scene until
+    // its asset files have arrived. An empty gate is always open.
+    void setSceneGate(std::function<bool()> ready) { _sceneGate = std::move(ready); }
     // True between a replace call and the frame that performs it.
     bool hasPendingScene() const { return _next != nullptr || _nextMaker != nullptr; }
     // True while the running scene is a fade (until the scene it leads to takes over).
@@ -105,6 +109,7 @@ private:
     Scene* _running = nullptr;
     Scene* _next = nullptr;
     std::function<Scene*()> _nextMaker;
+    std::function<bool()> _sceneGate;
     Node* _overlay = nullptr;
     bool _displayStats = false;
     bool _animating = true;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/platform/Threads.h"
+
 namespace eng {
 
 namespace {
@@ -28,6 +30,8 @@ PicturePrefetch::~PicturePrefetch() { finish(); }
 
 void PicturePrefetch::start(std::vector<File> files, unsigned workers) {
     finish();
+    // Without threads nothing is queued: the cache decodes each picture when it is first asked.
+    if (!kThreadsAvailable) return;
     std::lock_guard<std::mutex> lock(_mutex);
     _jobs.clear();
     _jobs.reserve(files.size());

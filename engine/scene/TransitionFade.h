@@ -28,6 +28,8 @@ public:
     void visit(Renderer& renderer, const Affine& parentTransform, bool parentDirty) override;
     void update(float dt) override;
     Scene* getInScene() const { return _inScene; }
+    // Whether the new scene is still to be made (a fade given a maker, not yet started).
+    bool makesScene() const { return _makeScene != nullptr; }
     // The scene that was running when the fade was made; it keeps running until the fade ends,
     // or, with a maker, until the fade starts.
     Scene* getOutScene() const { return _outScene; }
