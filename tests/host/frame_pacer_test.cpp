@@ -60,3 +60,17 @@ TEST(FramePacer, AStallIsNotFollowedByABurstOfFrames) {
 }
 
 }  // namespace
+
+// A loop the display drives (a browser's animation frames) skips the refreshes that come
+// before a frame is due: 60 frames a second on a 60, 120 or 144 Hz display, none dropped at 60.
+TEST(FramePacer, FrameDueKeepsADisplayDrivenLoopAtSixty) {
+    for (double hz : {60.0, 59.94, 120.0, 144.0}) {
+        SCOPED_TRACE(hz);
+        host::FramePacer pacer;
+        int frames = 0;
+        const int refreshes = int(10 * hz);
+        for (int i = 0; i < refreshes; ++i)
+            if (pacer.frameDue(i / hz, kInterval, 0.004)) ++frames;
+        EXPECT_NEAR(frames, std::min(600.0, 10 * hz), 6);
+    }
+}

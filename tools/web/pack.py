@@ -27,9 +27,9 @@ def manifest_names(path):
 
 
 def atlas_pages(assets):
-    """Picture name -> the atlas page that holds it, from the kit's atlases.txt."""
+    """Picture name -> the atlas page that holds it, from the kit's Atlases.txt."""
     pages, page = {}, None
-    path = os.path.join(assets, "atlases.txt")
+    path = os.path.join(assets, "Atlases.txt")
     if not os.path.isfile(path):
         return pages
     for raw in open(path, encoding="utf-8"):
@@ -71,13 +71,14 @@ def main():
 
     files = sorted(f for f in os.listdir(assets) if os.path.isfile(os.path.join(assets, f)))
     held_in = atlas_pages(assets)
-    first = {"atlases.txt"} if "atlases.txt" in files else set()
+    first = {"Atlases.txt"} if "Atlases.txt" in files else set()
     for m in FIRST_MANIFESTS:
         for name in manifest_names(os.path.join(ROOT, "assets-src", "manifest", m)):
-            if name in files:
-                first.add(name)
-            elif name in held_in:
+            # The engine takes a picture from its atlas page when one holds it.
+            if name in held_in:
                 first.add(held_in[name])
+            elif name in files:
+                first.add(name)
     sizes, contents = {}, {}
     digest = hashlib.sha256()
     for f in files:
@@ -86,8 +87,6 @@ def main():
         digest.update(f.encode() + b"\0" + hashlib.sha256(data).digest())
     for f in core:
         digest.update(f.encode() + b"\0" + hashlib.sha256(open(os.path.join(site, f), "rb").read()).digest())
-    version = digest.hexdigest()[:16]
-
     # Packs: the first screen's files alone in the first, the rest filled in name order.
     groups = [[f for f in files if f in first]]
     for f in files:
@@ -96,6 +95,9 @@ def main():
         if len(groups) == 1 or sum(sizes[g] for g in groups[-1]) >= PACK_BYTES:
             groups.append([])
         groups[-1].append(f)
+    # The layout counts too: a pack's name must never stand for other contents.
+    digest.update(json.dumps(groups).encode())
+    version = digest.hexdigest()[:16]
     os.makedirs(os.path.join(site, "packs"))
     packs = []
     for i, group in enumerate(groups):

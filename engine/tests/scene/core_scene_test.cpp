@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,56 @@ TEST_F(CoreSceneTest, SceneBuiltLaterIsMadeAfterTheOldOneIsGone) {
     frames(2);
     EXPECT_EQ(std::count(log.begin(), log.end(), "never:enter"), 0);
     EXPECT_EQ(log.back(), "c:entered");
+}
+
+// A closed gate (a browser page whose asset files are still arriving) holds every scene still
+// to be built, through either path, while the running scene goes on; a scene built already
+// passes; opening the gate builds the held one once.
+TEST_F(CoreSceneTest, SceneGateHoldsScenesStillToBeBuilt) {
+    bool open = false;
+    dir()->setSceneGate([&] { return open; });
+    dir()->replaceScene(busyScene("a"));
+    frame();
+    ASSERT_EQ(log.back(), "a:entered");
+    int made = 0;
+    auto maker = [&]() -> Scene* {
+        ++made;
+        return TrackedScene::create("b", &log);
+    };
+    struct Path {
+        const char* name;
+        std::function<void()> replace;
+    } paths[] = {
+        {"built later", [&] { dir()->replaceSceneBuiltLater(maker); }},
+        {"fade with a maker", [&] { dir()->replaceScene(TransitionFade::create(0.2f, maker, Color3B::WHITE)); }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        open = false;
+        made = 0;
+        p.replace();
+        frames(30);
+        EXPECT_EQ(made, 0);
+        EXPECT_TRUE(dir()->hasPendingScene());
+        EXPECT_TRUE(dir()->getRunningScene()->isRunning());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "a:exit"), 0);
+        open = true;
+        frames(30);
+        EXPECT_EQ(made, 1);
+        EXPECT_FALSE(dir()->hasPendingScene());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "a:exit"), 1);
+        EXPECT_EQ(log.back(), "b:entered");
+        // Back to a running "a" for the next path.
+        dir()->replaceScene(busyScene("a"));
+        frame();
+        log.clear();
+    }
+    // A scene built by its caller is not held.
+    open = false;
+    dir()->replaceScene(TrackedScene::create("c", &log));
+    frame();
+    EXPECT_EQ(log.back(), "c:entered");
+    dir()->setSceneGate(nullptr);
 }
 
 TEST_F(CoreSceneTest, MakerGivingNoSceneIsReportedAndAnEmptySceneShown) {

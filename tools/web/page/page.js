@@ -202,7 +202,9 @@
   history.pushState({ toyphone: true }, '');
   window.addEventListener('popstate', () => {
     history.pushState({ toyphone: true }, '');
-    if (started) Module._toyphone_back();
+    if (!started) return;
+    Module._toyphone_back();
+    window.toyphone.backs = (window.toyphone.backs || 0) + 1;
   });
 
   // Browsers start sound only after a touch: the first one wakes the audio as it plays.
