@@ -2,18 +2,17 @@
 """Lays out the browser page in SITE: the page's own files, the programs (without threads at the
 top, with threads in mt/), the icons, and the asset files in packs of about PACK_BYTES each
 (a browser fetches a few dozen large files much faster than 1,256 small ones), listed in
-files.json in fetch order: the first pack holds the first screen's files (the shell's manifests
-and the atlas pages holding them).
+files.json in fetch order: the first pack holds the first screen's files (those the shell's and
+the kit's manifests name, or the atlas pages holding them).
 Prints the file count and the download size, raw and compressed.
 Usage: pack.py SOURCE_ROOT ASSETS_DIR PROGRAM_ST_DIR PROGRAM_MT_DIR|- SITE"""
 import gzip, hashlib, json, os, re, shutil, sys
 
-FIRST_MANIFESTS = ["shell.txt", "audio.txt", "fonts.txt", "particles.txt"]
+FIRST_UNITS = ["shell", "kit"]
 PACK_BYTES = 1 << 20
 
 
 def manifest_names(path):
-    sys.path.insert(0, os.path.join(ROOT, "tools", "assets"))
     from check_manifests import expand
     names = []
     for n, raw in enumerate(open(path, encoding="utf-8"), 1):
@@ -72,8 +71,11 @@ def main():
     files = sorted(f for f in os.listdir(assets) if os.path.isfile(os.path.join(assets, f)))
     held_in = atlas_pages(assets)
     first = {"Atlases.txt"} if "Atlases.txt" in files else set()
-    for m in FIRST_MANIFESTS:
-        for name in manifest_names(os.path.join(ROOT, "assets-src", "manifest", m)):
+    sys.path.insert(0, os.path.join(ROOT, "tools", "assets"))
+    import sources
+    manifests = {u.name: u.file("manifest.txt") for u in sources.units(ROOT)}
+    for unit in FIRST_UNITS:
+        for name in manifest_names(manifests[unit]):
             # The engine takes a picture from its atlas page when one holds it.
             if name in held_in:
                 first.add(held_in[name])

@@ -23,7 +23,7 @@ const SERVE = env('SERVE');
 const SEED = process.env.SEED || '7';
 // A pixel differs when a channel is off by more than this; a shot passes while few differ.
 const CHANNEL_TOLERANCE = 40;
-const MAX_DIFFERING = Number(process.env.MAX_DIFFERING || 0.02);
+const MAX_DIFFERING = Number(process.env.MAX_DIFFERING || 0.01);
 
 const W = 640, H = 1136;
 const results = [];
