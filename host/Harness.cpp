@@ -261,7 +261,10 @@ double Harness::time() const { return _impl->now(); }
 
 bool Harness::start(std::string* error) {
     Impl& m = *_impl;
+#ifndef __EMSCRIPTEN__
+    // A browser page draws through its own canvas (the benchmark's tour runs there too).
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#endif
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     eng::Trace::setSink([&m](std::string_view kind, std::string_view detail) { m.emit(kind, detail); });
     eng::Random::seed(m.opt.seed);

@@ -53,6 +53,32 @@ echo "bench long_run virtual_s=$LONG_SECONDS rss_mb start=$long_start peak=$long
 # The tour, the idle allocations and the repeated visits.
 "$BUILD_DIR"/bench/bench_tour --seconds "$SECONDS_PER_SCENE" --visits "$VISITS" | tee "$out/tour"
 
+# The same tour in the browser page (built by tools/web/build.sh) in Chromium, its update and draw
+# p99 per scene beside the desktop's. The browser's draw is the time to hand the frame to WebGL,
+# which renders it after the frame's script has run.
+if [ -f build-web/site/bench/bench_tour.js ] && [ -d tools/web/test/node_modules/playwright-core ] && [ -x /usr/bin/chromium ]; then
+  node tools/web/test/bench.mjs build-web/site tools/web/serve.py "$SECONDS_PER_SCENE" >"$out/browser" ||
+    echo "bench browser: the browser tour failed: $(tail -3 "$out/browser")"
+  grep '^browser bench:' "$out/browser" || true
+  awk 'FNR == NR && /^tour scene=/ { key = "desktop" } FNR != NR && /^browser tour scene=/ { key = "browser" }
+       key != "" {
+         for (i = 1; i <= NF; i++) { split($i, kv, "="); f[kv[1]] = kv[2] }
+         s = f["scene"]; up[key, s] = f["update_ms_p99"]; dr[key, s] = f["draw_ms_p99"]
+         if (key == "desktop") order[++n] = s
+         key = ""
+       }
+       END {
+         for (i = 1; i <= n; i++) {
+           s = order[i]
+           printf "bench browser scene=%s update_ms_p99 desktop=%s browser=%s draw_ms_p99 desktop=%s browser=%s\n",
+                  s, up["desktop", s], ((("browser", s) in up) ? up["browser", s] : "-"), dr["desktop", s],
+                  ((("browser", s) in dr) ? dr["browser", s] : "-")
+         }
+       }' "$out/tour" "$out/browser"
+else
+  echo "bench browser: skipped (no browser build: bash tools/web/build.sh)"
+fi
+
 # Sprite stress: the same moving, rotating quads through our engine, the plain SDL_Renderer loop
 # and the plain loop given the picture's trimmed box as its source rectangle. The loops take
 # turns, five rounds each, and the medians are compared, so a change in the machine's load hits

@@ -63,6 +63,11 @@ def main():
             if os.path.isfile(os.path.join(mt, f)):
                 copy(os.path.join(mt, f), os.path.join(site, "mt", f))
                 core.append("mt/" + f)
+    # The benchmark's tour, when built: run by tools/bench/run.sh, never fetched by a visit.
+    for flavour, folder in ((st, ""), (mt, "mt/")):
+        for f in ("bench_tour.js", "bench_tour.wasm", "bench_tour.worker.js"):
+            if flavour != "-" and os.path.isfile(os.path.join(flavour, "bench", f)):
+                copy(os.path.join(flavour, "bench", f), os.path.join(site, folder + "bench", f))
     for size in (64, 128, 256, 512):
         name = f"ToyPhone_Icon_{size}.png"
         copy(os.path.join(assets, name), os.path.join(site, "icons", name))

@@ -39,7 +39,9 @@
   let threads = self.crossOriginIsolated === true && typeof SharedArrayBuffer !== 'undefined' &&
     params.get('threads') !== '0';
 
-  const args = [];
+  // ?program=bench runs the benchmark's scene tour once every file is in (tools/bench/run.sh).
+  const bench = params.get('program') === 'bench';
+  const args = bench ? ['--seconds', params.get('seconds') || '10', '--visits', '2'] : [];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('scene')) args.push('--scene', params.get('scene'));
   if (params.get('virtual-time') === '1') args.push('--virtual-time');
@@ -64,13 +66,14 @@
   }
 
   function tryStart() {
-    if (started || !runtimeReady || !firstDone) return;
+    if (started || !runtimeReady || !firstDone || (bench && !allDone)) return;
     started = true;
     for (const [name, data] of waiting.splice(0)) writeFile(name, data);
     $('loading').style.display = 'none';
     window.toyphone.started = true;
     window.toyphone.startMs = performance.now();
     Module.callMain(args);
+    window.toyphone.mainReturned = true;
     if (allDone) assetsArrived();
     else $('waiting').style.display = 'block';
   }
@@ -78,7 +81,7 @@
   function assetsArrived() {
     $('waiting').style.display = 'none';
     window.toyphone.assetsArrived = true;
-    Module._toyphone_assets_arrived();
+    if (Module._toyphone_assets_arrived) Module._toyphone_assets_arrived();
   }
 
   // One pack of asset files: from the offline store when it is there, else from the server
@@ -159,6 +162,7 @@
     allDone = true;
     window.toyphone.assetsMs = performance.now();
     if (started) assetsArrived();
+    else tryStart();
   }
 
   window.toyphone = { threads, started: false, assetsArrived: false, loadStartMs: performance.now() };
@@ -189,14 +193,15 @@
       // A site built without the threaded program still plays, without threads.
       if (threads) {
         threads = window.toyphone.threads = false;
-        loadProgram('toyphone.js');
+        loadProgram(program);
       } else {
         noteError('page: cannot load ' + src);
       }
     };
     document.body.appendChild(script);
   }
-  loadProgram(threads ? 'mt/toyphone.js' : 'toyphone.js');
+  const program = bench ? 'bench/bench_tour.js' : 'toyphone.js';
+  loadProgram(threads ? 'mt/' + program : program);
 
   // The browser's back gesture or key is the phone's back key; the page stays where it is.
   history.pushState({ toyphone: true }, '');
