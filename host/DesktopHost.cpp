@@ -229,6 +229,10 @@ private:
             int dw, dh;
             SDL_GL_GetDrawableSize(_view->getWindow(), &dw, &dh);
             _view->resize(dw, dh);
+#ifdef __EMSCRIPTEN__
+            // A tablet turned or a browser window resized: the phone keeps its shape.
+            refitScreen(float(dw), float(dh));
+#endif
         }
     }
 
@@ -447,6 +451,7 @@ EMSCRIPTEN_KEEPALIVE void toyphone_back() {
 }
 // Every asset file is in place; scenes still to be built may be built.
 EMSCRIPTEN_KEEPALIVE void toyphone_assets_arrived() { host::pageAssetsArrived = true; }
-EMSCRIPTEN_KEEPALIVE unsigned long long toyphone_frame_count() { return eng::Director::getInstance()->getTotalFrames(); }
+// Frames run since the start (for the page's tests; 32 bits, which a page's script takes as is).
+EMSCRIPTEN_KEEPALIVE unsigned toyphone_frame_count() { return unsigned(eng::Director::getInstance()->getTotalFrames()); }
 }
 #endif

@@ -7,6 +7,7 @@
 #include "Classes/shell/GameTable.h"
 #include "Classes/shell/GrownUpSettings.h"
 #include "Classes/shell/MainScreen.h"
+#include "Classes/kit/TouchLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Trace.h"
 #include "engine/render/PicturePrefetch.h"
@@ -42,6 +43,16 @@ void loadSettings(const std::string& path) { GrownUpSettings::load(path); }
 std::string userSettingsPath() { return GrownUpSettings::userPath(); }
 
 bool settingsWantLockedFullScreen() { return GrownUpSettings::values().lockedFullScreen; }
+
+void refitScreen(float width, float height) {
+    if (width < 1 || height < 1) return;
+    AppDelegate::computeScreenFit(width, height);
+    eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+    if (!running) return;
+    for (eng::Node* child : running->getChildren())
+        if (auto* layer = dynamic_cast<TouchLayer*>(child)) layer->fitToScreen();
+    eng::Director::getInstance()->setNeedsRedraw();
+}
 
 std::vector<std::string> firstScenePictures() { return MainScreen::pictureNames(); }
 

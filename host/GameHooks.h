@@ -22,6 +22,9 @@ void loadSettings(const std::string& path);
 std::string userSettingsPath();
 // Whether the stored settings ask for the locked full screen at start.
 bool settingsWantLockedFullScreen();
+// The window changed size (a browser window resized or turned): the screen fit is computed for
+// the new size and the running scene's layers take it; later scenes fit themselves to it.
+void refitScreen(float width, float height);
 // The pictures of the first scene the game shows, for decoding while the GL starts.
 std::vector<std::string> firstScenePictures();
 // Starts decoding them on worker threads (after the asset folder is set); the matching

@@ -24,6 +24,9 @@ public:
     virtual void onKeyReleased(eng::KeyCode keyCode, eng::Event* event);
     void setTouchOn();
     void setTouchOff();
+    // Undo the screen's stretch: scale about the centre by the fit scales (the host calls it
+    // again when the window changes size).
+    void fitToScreen();
 
     // How the handlers hear several fingers at once. Each: every finger is a touch of its own
     // (taps, drawing). OneAtATime, for a game that carries one thing (a ring, a held key, a
@@ -35,8 +38,6 @@ public:
 
 protected:
     void registerListeners(Fingers fingers = Fingers::Each);
-    // Undo the screen's stretch: scale about the centre by the fit scales.
-    void fitToScreen();
     bool beginLead(eng::Touch* touch, eng::Event* event);
     void forgetWaiting(eng::Touch* touch);
     // Location in view, to GL coordinates, to this layer's node space.

@@ -6,7 +6,7 @@
 # Output: OUT (default build-web/test) with desktop/ and browser/ screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-OUT="${OUT:-build-web/test}"
+OUT=$(realpath -m "${OUT:-build-web/test}")
 SEED=7
 [ -f build-web/site/files.json ] || { echo "browser test: no build-web/site; run bash tools/web/build.sh" >&2; exit 1; }
 bash tools/web/setup.sh
@@ -17,6 +17,10 @@ root=$(pwd)
 # The desktop's screenshots of the tour.
 (cd "$OUT/desktop" && "$root/build/toyphone" --headless --seed $SEED --script "$root/tools/web/test/tour.txt" \
   >tour.out) || { echo "browser test: the desktop tour failed" >&2; tail -5 "$OUT/desktop/tour.out" >&2; exit 1; }
+
+# The title on a desktop started at a landscape size, for the page turned on the title.
+printf 'clock 10:08\nwait 2\nframes 2\nshot title_turned.png\n' >"$OUT/turned.txt"
+(cd "$OUT/desktop" && "$root/build/toyphone" --headless --seed $SEED --screen 1136x640 --script ../turned.txt >turned.out)
 
 # The desktop's error lines for the same bad files the browser will be served: one picture
 # missing, one damaged past its signature (bytes 8..63 overwritten).
@@ -39,6 +43,6 @@ print(json.dumps(sorted(set(lines))))' "$OUT/bad.out")
 rm -rf "$bad"
 [ "$expected" != "[]" ] || { echo "browser test: the desktop gave no error line for the bad files" >&2; exit 1; }
 
-SITE="$root/build-web/site" TOUR="$root/tools/web/test/tour.txt" DESKTOP_SHOTS="$root/$OUT/desktop" \
-  OUT="$root/$OUT" SERVE="$root/tools/web/serve.py" SEED=$SEED BAD_MISSING=$missing BAD_DAMAGED=$damaged \
-  BAD_EXPECTED="$expected" node tools/web/test/browser_test.mjs
+SITE="$root/build-web/site" TOUR="$root/tools/web/test/tour.txt" DESKTOP_SHOTS="$OUT/desktop" \
+  OUT="$OUT" SERVE="$root/tools/web/serve.py" SEED=$SEED BAD_MISSING=$missing BAD_DAMAGED=$damaged \
+  BAD_EXPECTED="$expected" TURNED_SHOT="$OUT/desktop/title_turned.png" node tools/web/test/browser_test.mjs

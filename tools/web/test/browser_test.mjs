@@ -34,10 +34,15 @@ function check(name, ok, detail = '') {
   if (!ok) failed++;
 }
 
-// A static server of ours on a free loopback port; resolves to its address.
+// A static server of ours on a free loopback port; resolves to its address. Every server still
+// running is stopped when the test ends, however it ends.
+const servers = new Set();
+process.on('exit', () => { for (const s of servers) s.kill('SIGTERM'); });
 function serve(site, isolated) {
   return new Promise((resolve, reject) => {
     const child = spawn('python3', [SERVE, site, '0', isolated ? '1' : '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    servers.add(child);
+    child.on('exit', () => servers.delete(child));
     child.stdout.on('data', (d) => {
       const m = /serving (http:\/\/\S+)/.exec(String(d));
       if (m) resolve({ url: m[1], stop: () => child.kill('SIGTERM') });
@@ -232,7 +237,7 @@ async function firstFrame() {
   const context = await launch();
   const page = context.pages()[0] || (await context.newPage());
   await page.goto(`${server.url}?seed=${SEED}`);
-  await page.waitForFunction(() => window.Module && window.Module._toyphone_frame_count && window.Module._toyphone_frame_count() > 0,
+  await page.waitForFunction(() => window.toyphone && window.toyphone.started && window.Module._toyphone_frame_count() > 0,
     null, { timeout: 30000, polling: 'raf' });
   const ms = await page.evaluate(() => performance.now());
   await context.close();
@@ -273,6 +278,30 @@ async function badInput(missing, damaged, expected) {
   server.stop();
 }
 
+// A tablet turned on the title: the phone keeps its shape, as on a desktop started at that size
+// (TURNED_SHOT: the harness's screenshot at --screen 1136x640 after the same frames).
+async function turned(server) {
+  const context = await launch();
+  await context.clock.setFixedTime(new Date(2027, 0, 4, 10, 8, 0));
+  const { page, log } = await openPage(context, `${server.url}?seed=${SEED}&virtual-time=1`);
+  await started(page);
+  await arrived(page);
+  await frames(page, 120);
+  await page.setViewportSize({ width: H, height: W });
+  await page.waitForFunction(([w, h]) => {
+    const c = document.getElementById('canvas');
+    return c.width === w && c.height === h;
+  }, [H, W]);
+  await frames(page, 2);
+  const file = path.join(OUT, 'browser', 'title_turned.png');
+  await page.locator('#canvas').screenshot({ path: file, style: '#notice, #fullscreen, #waiting { display: none !important; }' });
+  const r = await compareShots(page, process.env.TURNED_SHOT, file);
+  check('turned to landscape: the title matches the desktop started at 1136x640', r.share !== undefined && r.share <= MAX_DIFFERING,
+    r.size ? 'size ' + r.size : `${(100 * r.share).toFixed(2)} % of pixels differ`);
+  check('no console error when turned', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
+  await context.close();
+}
+
 // A browser without WebGL: a clear message, not a blank page.
 async function noWebGL() {
   const server = await serve(SITE, true);
@@ -286,8 +315,13 @@ async function noWebGL() {
   server.stop();
 }
 
+process.on('unhandledRejection', (e) => {
+  console.log('FAIL the browser test stopped: ' + (e && e.stack ? e.stack : e));
+  process.exit(1);
+});
 fs.mkdirSync(OUT, { recursive: true });
 const server = await serve(SITE, true);
+await turned(server);
 const tourFirstMs = await tour(server);
 await noThreads();
 const firstMs = await firstFrame();
