@@ -45,6 +45,7 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('scene')) args.push('--scene', params.get('scene'));
   if (params.get('virtual-time') === '1') args.push('--virtual-time');
+  if (params.get('verbose') === '1') args.push('--verbose');
 
   let runtimeReady = false, started = false, firstDone = false, allDone = false;
   let list = null, cache = null;

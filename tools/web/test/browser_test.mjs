@@ -181,7 +181,7 @@ async function tour(server) {
   const script = fs.readFileSync(SCRIPT, 'utf8').split('\n');
   await pinClock(context, script);
   const t0 = Date.now();
-  const { page, log } = await openPage(context, `${server.url}?seed=${SEED}&virtual-time=1`);
+  const { page, log } = await openPage(context, `${server.url}?seed=${SEED}&virtual-time=1&verbose=1`);
   await started(page);
   const firstMs = Date.now() - t0;
   const info = await page.evaluate(() => ({ threads: window.toyphone.threads, isolated: self.crossOriginIsolated }));
@@ -263,7 +263,7 @@ async function badInput(missing, damaged, expected) {
   fs.writeFileSync(listPath, JSON.stringify(list));
   const server = await serve(bad, true);
   const context = await launch();
-  const { page, log } = await openPage(context, `${server.url}?seed=${SEED}&virtual-time=1`);
+  const { page, log } = await openPage(context, `${server.url}?seed=${SEED}&virtual-time=1&verbose=1`);
   await started(page);
   await arrived(page);
   const cdp = await context.newCDPSession(page);
@@ -283,7 +283,7 @@ async function badInput(missing, damaged, expected) {
 async function turned(server) {
   const context = await launch();
   await context.clock.setFixedTime(new Date(2027, 0, 4, 10, 8, 0));
-  const { page, log } = await openPage(context, `${server.url}?seed=${SEED}&virtual-time=1`);
+  const { page, log } = await openPage(context, `${server.url}?seed=${SEED}&virtual-time=1&verbose=1`);
   await started(page);
   await arrived(page);
   await frames(page, 120);
