@@ -1,5 +1,7 @@
 #include "Classes/games/Color_Sort/Color_Sort.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "Classes/kit/GameKit.h"
@@ -19,8 +21,10 @@ const eng::Color3B kDimmed(205, 205, 205);
 constexpr float kPageShift = 650;
 constexpr float kThumbY = 170;
 constexpr float kThumbGap = 14;
-constexpr float kProbeLift = 67;
-constexpr float kStickSquare = 15;
+// How far from the stand's pole the dragged ring's middle may be and still land: a hand's
+// width, so a ring let go where it visibly sits around the pole is taken.
+constexpr float kDropReach = 120;
+constexpr float kSlideBackTime = 0.25f;
 constexpr unsigned kShufflePassModulo = 20;
 
 std::string ringBack(int colour) { return Pictures::numbered("Hoope_Use%d.png", colour); }
@@ -62,8 +66,6 @@ bool Color_Sort::init() {
     // Disabled from the start: page 1 has nothing before it, even during the grow-in.
     Prev_Arrow->setColor(kDimmed);
     Prev_Arrow->setOpacity(kDisabled);
-    Drop_Probe = Pictures::add(this, "Color_Brush_Size_1.png", eng::Vec2(100, 53), 0);
-    Drop_Probe->setVisible(false);
 
     for (int i = 0; i < kColours; ++i) Color_Order[i + 1] = i + 1;
     shuffleColours();
@@ -173,10 +175,14 @@ void Color_Sort::dealStand(int j, float delay) {
     }
 }
 
-bool Color_Sort::dropFits(int j) const {
-    const eng::Rect stick(Stick_Point[j].x - kStickSquare, Stick_Point[j].y - kStickSquare, kStickSquare, kStickSquare);
-    return Drop_Probe->getBoundingBox().intersectsRect(stick) && Overlay[j]->getTag() == Selected_Color &&
-           Stand[j]->getTag() <= 3;
+bool Color_Sort::dropFits(int j, const eng::Vec2& finger) const {
+    if (Overlay[j]->getTag() != Selected_Color || Stand[j]->getTag() > 3) return false;
+    // The ring hangs above the finger; its middle is measured to the pole, from where the
+    // ring would land up to the top of the stand.
+    const eng::Vec2 middle(finger.x, finger.y + Drag_Ring->getContentSize().height / 2);
+    const float landing = convertToNodeSpace(Overlay[j]->convertToWorldSpace(eng::Vec2(0, Stack_Height[j]))).y;
+    const float y = std::clamp(middle.y, landing, Stick_Point[j].y);
+    return middle.distance(eng::Vec2(Stick_Point[j].x, y)) <= kDropReach;
 }
 
 bool Color_Sort::onTouchBegan(eng::Touch* touch, eng::Event* event) {
@@ -197,6 +203,7 @@ void Color_Sort::pickUp(int thumb) {
     hideHand();
     GameKit::playEffect("Btn_tap.mp3");
     Selected_Color = thumb;
+    Drag_Ring->stopAllActions();  // one still sliding back to the tray
     Drag_Ring->setTexture(ringBack(thumb));
     Drag_Ring_Front->setTexture(ringFront(thumb));
     Drag_Ring->setPosition(Thumbs[thumb]->getPosition());
@@ -206,12 +213,11 @@ void Color_Sort::pickUp(int thumb) {
 void Color_Sort::onTouchMoved(eng::Touch* touch, eng::Event* event) {
     GameFrame::onTouchMoved(touch, event);
     if (Selected_Color == 0) return;
-    Drop_Probe->setPosition(eng::Vec2(touchPoint.x, touchPoint.y + kProbeLift));
     Drag_Ring->setPosition(touchPoint);
 
     bool any = false;
     for (int j = 1; j <= kStands; ++j) {
-        if (!dropFits(j)) continue;
+        if (!dropFits(j, touchPoint)) continue;
         any = true;
         Ghost_Stand = j;
         const eng::Vec2 at(Overlay[j]->getContentSize().width / 2, Stack_Height[j]);
@@ -244,8 +250,10 @@ void Color_Sort::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 
 void Color_Sort::drop(const eng::Vec2& point) {
     eng::Sprite* thumb = Thumbs[Selected_Color];
+    bool taken = false;
     for (int j = 1; j <= kStands; ++j) {
-        if (!dropFits(j)) continue;
+        if (!dropFits(j, point)) continue;
+        taken = true;
         GameKit::playEffect("Hoop_Drop.mp3");
         eng::log("Stand[i]->...Tag%d", Stand[j]->getTag());
         const int n = Stand[j]->getTag() + 1;
@@ -265,8 +273,14 @@ void Color_Sort::drop(const eng::Vec2& point) {
         break;
     }
     thumb->setVisible(true);
-    Drop_Probe->setPosition(eng::Vec2(-5000, point.y + kProbeLift));
-    Drag_Ring->setPosition(eng::Vec2(-500, -500));
+    if (taken) {
+        Drag_Ring->setPosition(eng::Vec2(-500, -500));
+    } else {
+        // Refused: the ring goes home to its thumb rather than vanishing under the finger.
+        Drag_Ring->runAction(eng::Sequence::create(
+            {eng::MoveTo::create(kSlideBackTime, thumb->getPosition()),
+             eng::Place::create(eng::Vec2(-500, -500))}));
+    }
     hideGhost();
     scheduleHand();
     Selected_Color = 0;

@@ -42,7 +42,7 @@ public:
 private:
     void shuffleColours();
     void dealStand(int j, float delay);
-    bool dropFits(int j) const;
+    bool dropFits(int j, const eng::Vec2& finger) const;
     void pickUp(int thumb);
     void drop(const eng::Vec2& point);
     bool turnPage(int direction);  // +1 next, -1 previous; true when it turned
@@ -72,7 +72,6 @@ private:
     eng::Sprite* Ghost_Front[kStands + 1] = {};
     eng::Sprite* Next_Arrow = nullptr;
     eng::Sprite* Prev_Arrow = nullptr;
-    eng::Sprite* Drop_Probe = nullptr;
     eng::Sprite* Drag_Ring = nullptr;
     eng::Sprite* Drag_Ring_Front = nullptr;
     eng::Sprite* Hint_Hand = nullptr;

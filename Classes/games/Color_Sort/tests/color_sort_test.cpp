@@ -163,16 +163,30 @@ TEST_F(ColorSortTest, GhostRingShowsOnlyOverTheMatchingStandAtItsLandingHeight) 
         if (n.z == 10) dragged = n;
     EXPECT_FLOAT_EQ(dragged.x, sx - 7);
     EXPECT_FLOAT_EQ(dragged.y, sy - 74);
-    // Just off the stick square: the ghost goes.
-    harness->touchMove(sx + 40, sy - 74);
+    // Well off the stand: the ghost goes.
+    harness->touchMove(sx + 160, sy - 74);
     harness->frames(1);
     EXPECT_FALSE(stands()[j].rings[4].visible);
-    // Released there: refused without sound, the thumb is back at once.
-    harness->touchUp(sx + 40, sy - 74);
+    // Released there: refused without sound, the thumb is back at once and the ring slides
+    // home to it rather than vanishing.
+    harness->touchUp(sx + 160, sy - 74);
     harness->frames(1);
     EXPECT_TRUE(plays("Hoop_Drop.mp3", t).empty());
     EXPECT_EQ(stands()[j].stand.tag, 1);
-    EXPECT_TRUE(node("Hoope_Thumb" + std::to_string(colour) + ".png").visible);
+    const DumpNode thumb = node("Hoope_Thumb" + std::to_string(colour) + ".png");
+    EXPECT_TRUE(thumb.visible);
+    auto draggedRing = [&] {
+        for (const DumpNode& n : all("Sprite", "Hoope_Use" + std::to_string(colour) + ".png"))
+            if (n.z == 10) return n;
+        return DumpNode{};
+    };
+    wait(0.1);
+    const DumpNode sliding = draggedRing();
+    EXPECT_LT(sliding.x, sx + 160);  // on its way, still seen
+    EXPECT_GT(sliding.y, 170);
+    EXPECT_LT(sliding.y, sy - 74);
+    wait(0.25);
+    EXPECT_FLOAT_EQ(draggedRing().x, -500);  // home: it is the thumb again
 
     // Released over the other stand: refused too.
     wait(0.1);
@@ -196,6 +210,41 @@ TEST_F(ColorSortTest, GhostRingShowsOnlyOverTheMatchingStandAtItsLandingHeight) 
     harness->frames(1);
     EXPECT_EQ(plays("Hoop_Drop.mp3", t).size(), 3u);
     EXPECT_EQ(stands()[j].stand.tag, 4);
+}
+
+TEST_F(ColorSortTest, ARingLetGoWhereItVisiblySitsOnItsStandIsTaken) {
+    // The dragged ring hangs above the finger (its foot on it, 110 high); where it is let go
+    // counts by its middle, generously around the pole from its landing place to the stand top.
+    struct Case {
+        const char* where;
+        float dx, dy;  // of the ring's middle from the ghost ring's place
+        bool taken;
+    };
+    const Case cases[] = {
+        {"on its landing place", 0, 0, true},
+        {"a little low and left", -60, -50, true},
+        {"high up the pole", 20, 140, true},
+        {"at the stand's top", 0, 160, true},
+        {"off to the side", 135, 0, false},
+        {"far above the stand", 0, 330, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        open("Color_Sort", 41);
+        until(3.5);
+        std::vector<StandState> st = stands();
+        size_t j = 0;
+        for (size_t k = 0; k < st.size(); ++k)
+            if (st[k].overlay.tag <= 4) j = k;
+        const int colour = st[j].overlay.tag;
+        turnTo(colour);
+        // The ghost's place in the layer: the overlay's foot plus the landing height 162.
+        const float ghostX = st[j].overlay.x, ghostY = st[j].overlay.y - st[j].overlay.height / 2 + 162;
+        const double t = now();
+        drag(slotX((colour - 1) % 4), 170, ghostX + c.dx, ghostY + c.dy - 55, 0.3);
+        EXPECT_EQ(plays("Hoop_Drop.mp3", t).size(), c.taken ? 1u : 0u);
+        EXPECT_EQ(stands()[j].stand.tag, c.taken ? 2 : 1);
+    }
 }
 
 TEST_F(ColorSortTest, ArrowsIgnoreTapsUntilGrownAndPageOnlyWithinTheTray) {
