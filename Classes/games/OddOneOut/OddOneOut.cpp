@@ -198,7 +198,10 @@ void OddOneOut::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 
     for (int k = 1; k <= Picture_Count; ++k) {
         eng::Sprite* p = Pictures_[k];
-        if (!p || !GameKit::tappedIdle(p, touchPoint)) continue;
+        // The picture the hint blinks on answers while it blinks: that is when it is tapped.
+        const bool blinking = k == Odd_Index && p && p->getActionByTag(kHintBlinkTag);
+        if (!p || !(blinking ? p->getBoundingBox().containsPoint(touchPoint) : GameKit::tappedIdle(p, touchPoint)))
+            continue;
         if (k == Odd_Index)
             answerRight(p);
         else
@@ -221,7 +224,9 @@ void OddOneOut::showHint() {
         {eng::Spawn::create({eng::TintTo::create(0.3f, eng::Color3B::GRAY), eng::FadeTo::create(0.2f, 190)}),
          eng::DelayTime::create(0.1f),
          eng::Spawn::create({eng::TintTo::create(0.3f, eng::Color3B::WHITE), eng::FadeTo::create(0.2f, kOdd)})});
-    odd->runAction(eng::Sequence::create({eng::DelayTime::create(0.4f), eng::Repeat::create(blink, 3)}));
+    eng::Action* hint = eng::Sequence::create({eng::DelayTime::create(0.4f), eng::Repeat::create(blink, 3)});
+    hint->setTag(kHintBlinkTag);
+    odd->runAction(hint);
 }
 
 void OddOneOut::answerWrong(eng::Sprite* picture) {
@@ -234,6 +239,9 @@ void OddOneOut::answerWrong(eng::Sprite* picture) {
 }
 
 void OddOneOut::answerRight(eng::Sprite* picture) {
+    while (picture->getActionByTag(kHintBlinkTag)) picture->stopActionByTag(kHintBlinkTag);
+    picture->setColor(eng::Color3B::WHITE);
+    picture->setOpacity(kOdd);
     picture->runAction(eng::Sequence::create(
         {eng::ScaleTo::create(0.2f, Picture_Scale + 0.15f), eng::ScaleTo::create(0.2f, Picture_Scale)}));
     eng::ParticleSystem* sparkle = eng::ParticleSystem::create("Find_Objec.plist");

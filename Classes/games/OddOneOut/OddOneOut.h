@@ -25,6 +25,7 @@ public:
     static constexpr int kSetCount = 10;
     static constexpr int kWinsPerCelebration = 6;
     static constexpr uint8_t kOdd = 254;
+    static constexpr int kHintBlinkTag = 38;  // the hint's blink on the odd picture
     static constexpr float kRightLock = 2.f;
     static constexpr float kNextFieldDelay = 1.5f;
 

@@ -226,6 +226,40 @@ TEST_F(OddOneOutTest, HintSendsAStarAndBlinksTheOddPictureEachTime) {
     EXPECT_TRUE(plays("Stack_Complete.mp3", t).empty());
 }
 
+TEST_F(OddOneOutTest, TheBlinkingOddPictureAnswersATap) {
+    // The child taps the picture the hint points at while it blinks, after one hint or two.
+    struct Case {
+        int hints;
+        double tapAfter;  // seconds after the last hint
+    };
+    for (const Case c : {Case{1, 0.5}, Case{1, 1.6}, Case{2, 2.4}}) {
+        SCOPED_TRACE(std::to_string(c.hints) + " hints, tap after " + std::to_string(c.tapAfter) + " s");
+        open("OddOneOut", 9);
+        until(2.0);
+        const Picture* odd = oddOf(field());
+        ASSERT_NE(odd, nullptr);
+        const DumpNode oddNode = odd->node;
+        for (int h = 0; h < c.hints; ++h) {
+            tap(320, 60);
+            wait(0.3);
+        }
+        wait(c.tapAfter - 0.3);
+        bool blinking = false;
+        for (const Picture& p : field())
+            if (p.node.x == oddNode.x && p.node.y == oddNode.y) blinking = p.node.actions > 0;
+        ASSERT_TRUE(blinking);
+        const double t = now();
+        tap(oddNode.x, oddNode.y);
+        EXPECT_EQ(plays("Stack_Complete.mp3", t).size(), 1u);
+        EXPECT_TRUE(plays("wrong_answer.mp3", t).empty());
+        for (const Picture& p : field())
+            if (p.node.x == oddNode.x && p.node.y == oddNode.y) {
+                EXPECT_EQ(p.node.r, 255);  // its blink stops with the answer
+                EXPECT_EQ(p.node.opacity, 254);
+            }
+    }
+}
+
 TEST_F(OddOneOutTest, LockAfterARightAnswerAndThroughTheCelebration) {
     open("OddOneOut", 3);
     until(2.0);
