@@ -151,9 +151,7 @@ eng::FiniteTimeAction* Egg_View::hop(float peak, float rest) {
 bool Egg_View::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     GameFrame::onTouchBegan(touch, event);
     if (isLocked()) return false;
-    if (!HitDetectHelper::hitTest(Egg, Egg->convertToNodeSpace(convertToWorldSpace(touchPoint))) ||
-        Object->getTag() == kOpenedTag)
-        return true;
+    if (!touchesEgg() || Object->getTag() == kOpenedTag) return true;
 
     Egg->stopAllActions();
     Egg->setRotation(0);
@@ -168,6 +166,15 @@ bool Egg_View::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     else
         crack(n);
     return true;
+}
+
+bool Egg_View::touchesEgg() const {
+    // Whatever piece of the egg the child sees answers: once cracked, the shells and the
+    // surprise peeping out as much as the egg's own picture.
+    const eng::Vec2 world = convertToWorldSpace(touchPoint);
+    for (eng::Sprite* piece : {Egg, Lower_Shell, Upper_Shell, Splinter, Object})
+        if (piece->isVisible() && HitDetectHelper::hitTest(piece, piece->convertToNodeSpace(world))) return true;
+    return false;
 }
 
 void Egg_View::crack(int n) {

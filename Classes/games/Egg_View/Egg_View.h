@@ -49,6 +49,7 @@ private:
     void crack(int n);
     void open();
     std::string part(int p) const;
+    bool touchesEgg() const;  // the touch point is on a visible piece of the egg
 
     std::array<std::string, kObjects + 1> Object_Names;   // 1-based
     std::array<std::string, kObjects + 1> Object_Sounds;  // 1-based

@@ -208,6 +208,30 @@ TEST_F(EggTest, FourTapsCrackSplitAndOpenTheEgg) {
     EXPECT_EQ(cracks(t), 1);
 }
 
+TEST_F(EggTest, OnceCrackedEveryPieceOfTheEggAnswers) {
+    // The large upper half-shell lies beside the lower one, off the egg picture's pixels: a
+    // tap on it cracks the egg on, as a tap on the lower shell does.
+    struct Case {
+        const char* where;
+        float x, y;
+    };
+    for (const Case& c : {Case{"upper shell, its middle", 560, 496}, Case{"upper shell, near its tip", 470, 560},
+                          Case{"lower shell", kOnCup[0], kOnCup[1]}}) {
+        SCOPED_TRACE(c.where);
+        open("Egg_View", 5);
+        until(1);
+        tap(kOnEgg[0], kOnEgg[1]);
+        wait(0.5);
+        tap(kOnEgg[0], kOnEgg[1]);
+        wait(0.6);
+        ASSERT_TRUE(parts(7).front().visible);
+        const double t = now();
+        tap(c.x, c.y);
+        EXPECT_EQ(plays("Egg_Crack_3.mp3", t).size(), 1u);
+        EXPECT_EQ(egg().name, "Egg_1_Part_4.png");
+    }
+}
+
 TEST_F(EggTest, TapsOffTheDrawnEggDoNothing) {
     open("Egg_View", 5);
     until(1);
