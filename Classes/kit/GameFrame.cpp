@@ -86,6 +86,10 @@ bool GameFrame::tapBackButton(const std::function<void()>& extraSteps, BackButto
     return true;
 }
 
+bool GameFrame::onTopBar(const eng::Vec2& point) const {
+    return Top_Bar && Top_Bar->isVisible() && point.y >= Top_Bar->getBoundingBox().getMinY();
+}
+
 eng::Sprite* GameFrame::addHintHand(const eng::Vec2& position) {
     eng::Sprite* hand = eng::Sprite::create("Ind_Hand.png");
     hand->setPosition(position);

@@ -93,6 +93,9 @@ protected:
                        BackButtonLeads leads = BackButtonLeads::HostDialog);
     // What the back key does in every mini-game.
     void goBackToLoading();
+    // True when the point lies on the top bar (clock, battery, back button): whatever moves
+    // under it is hidden there, so a game answers no tap on it for a target.
+    bool onTopBar(const eng::Vec2& point) const;
 
     eng::Sprite* addHintHand(const eng::Vec2& position);
     static void runHintTap(eng::Sprite* hand);

@@ -97,7 +97,7 @@ void BalloonView::GeneratBallon() {
 void BalloonView::onTouchEnded(eng::Touch* touch, eng::Event* event) {
     GameFrame::onTouchEnded(touch, event);
     eng::log("Vec2(%0.2f,%0.2f)", touchPoint.x, touchPoint.y);
-    if (tapBackButton()) return;
+    if (tapBackButton() || onTopBar(touchPoint)) return;
     if (eng::Sprite* balloon = Balloons.newestAt(touchPoint)) pop(balloon);
 }
 

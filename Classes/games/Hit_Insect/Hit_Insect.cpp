@@ -258,7 +258,7 @@ bool Hit_Insect::onTouchBegan(eng::Touch* touch, eng::Event* event) {
 void Hit_Insect::onTouchEnded(eng::Touch* touch, eng::Event* event) {
     GameFrame::onTouchEnded(touch, event);
     eng::log("Vec2(%0.2f,%0.2f)", touchPoint.x, touchPoint.y);
-    if (tapBackButton()) return;
+    if (tapBackButton() || onTopBar(touchPoint)) return;
 
     const eng::Vec2 p = touchPoint;
     if (p.x < kPlayLeft || p.x > kPlayRight || p.y < kPlayBottom || p.y > kPlayTop) return;

@@ -148,7 +148,8 @@ TEST_F(Balloons, ABalloonAboveY1100IsOutOfReach) {
         float y;
         bool pops;
     };
-    for (const Case& c : {Case{1100.f, true}, Case{1101.f, false}, Case{-100.f, true}, Case{900.f, true}}) {
+    // 1100: the tap lands on the top bar, which answers no balloon.
+    for (const Case& c : {Case{1100.f, false}, Case{1101.f, false}, Case{-100.f, true}, Case{900.f, true}}) {
         SCOPED_TRACE(c.y);
         BalloonView* v = open(4);
         eng::Sprite* b = withTag(balloons(v), 1);
@@ -159,6 +160,26 @@ TEST_F(Balloons, ABalloonAboveY1100IsOutOfReach) {
         tap(box.origin.x + box.size.width / 2, y);
         EXPECT_EQ(plays("Ballon.mp3").size(), c.pops ? 1u : 0u);
     }
+}
+
+TEST_F(Balloons, ATapOnTheTopBarPopsNoBalloonHiddenUnderIt) {
+    BalloonView* v = open(5);
+    until(1.0);
+    std::vector<eng::Sprite*> all = balloons(v);
+    for (eng::Sprite* b : all) place(b, eng::Vec2(500, -500));
+    eng::Sprite* b = all[0];
+    const DumpNode bar = node("Phone_Top_blue.png");
+    const float barBottom = bar.y - bar.height / 2;
+    // Its top under the battery icon, the rest of it below the bar.
+    place(b, eng::Vec2(540, barBottom - 40));
+    const eng::Rect box = b->getBoundingBox();
+    ASSERT_GT(box.getMaxY(), barBottom + 40);
+    tap(540, barBottom + 30);
+    tap(540, std::min(box.getMaxY() - 5, 1130.f));
+    EXPECT_TRUE(plays("Ballon.mp3").empty());
+    EXPECT_NE(b->getOpacity(), 240);
+    tap(540, barBottom - 10);  // the part the child sees
+    EXPECT_EQ(plays("Ballon.mp3").size(), 1u);
 }
 
 TEST_F(Balloons, ATapOnAnEmptySpotOrWhereABalloonWasPoppedDoesNothing) {
@@ -189,8 +210,8 @@ TEST_F(Balloons, TheBackButtonAsksForTheDialogAndFallsThroughWhilePulsing) {
     EXPECT_FALSE(find("host OpenKeyBackDialog", at).empty());
     EXPECT_TRUE(plays("Ballon.mp3").empty());
     run("dialog no");
-    tap(82.77f, 1032.21f);  // the pulse still runs: this one reaches the balloon
-    EXPECT_EQ(plays("Ballon.mp3").size(), 1u);
+    tap(82.77f, 1032.21f);  // the pulse still runs: this one falls through, onto the top bar
+    EXPECT_TRUE(plays("Ballon.mp3").empty());
     EXPECT_EQ(plays("Btn_tap.mp3", at).size(), 1u);
 }
 

@@ -511,6 +511,8 @@ TEST_F(HitInsect, TapsOnBareGroundOrOutsideThePlayAreaDoNothing) {
         {"bare ground, insect 150 away", {300, 500}, {300, 650}},
         {"right strip past 610", {640, 500}, {615, 500}},
         {"left of -20", {-40, 500}, {-25, 500}},
+        {"on the top bar, over the battery icon", {555, 1055}, {555, 1055}},
+        {"on the top bar, an insect half under it", {300, 985}, {300, 1000}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
