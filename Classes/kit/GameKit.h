@@ -39,6 +39,9 @@ eng::FiniteTimeAction* popIn(float seconds = 0.2f, float scale = 1.f, float dela
 // 1; from 0.2 + 0.08 * (k - 1) s it wiggles -5, 5, 5, -5 degrees, 0.15 s each. Runs it on `button`.
 void riseInGridButton(eng::Node* button, int k);
 constexpr float kGridButtonDrop = 600.f;
+// The tip of the pointing finger in "Ind_Hand.png", as an anchor point: a hint hand with
+// this anchor points exactly at its position.
+constexpr eng::Vec2 kHandFingertip{0.585f, 0.87f};
 
 // --- Nodes ----------------------------------------------------------------------------------
 // The point of `parent`'s own space at the middle of its content: where a centred child goes.

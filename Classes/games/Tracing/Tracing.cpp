@@ -1,6 +1,7 @@
 #include "Classes/games/Tracing/Tracing.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Classes/games/Tracing/TracingRoutes.h"
 #include "Classes/kit/Pictures.h"
@@ -115,7 +116,7 @@ bool Tracing::init() {
     Touch_Marker = Pictures::add(this, "dot.png", eng::Vec2(-5000, -8000), -1);
     Hand = Pictures::add(this, "Ind_Hand.png", eng::Vec2(100, 540), 0);
     Hand->setVisible(false);
-    Hand->setAnchorPoint(eng::Vec2(1, 1));
+    Hand->setAnchorPoint(GameKit::kHandFingertip);  // the fingertip on the route
 
     addPhoneBody(3);
     Panel = Setting_panel::create();
@@ -177,13 +178,16 @@ void Tracing::onTouchMoved(eng::Touch* touch, eng::Event* event) {
     const int k = nearestIndex(Path, touchPoint);
     Nearest_Index = k;
     if (k == 0) return;
+    // A fast finger's step passes the dots it skips; a leap is followed but passes none.
+    if (std::abs(k - Progress) <= kMaxLeap) markPassed(Progress, k);
     eng::log("temp_d %d", k - Progress);
     eng::log("Curnt %d  Move%d", Progress, k);
     if (k != Progress) GameKit::playEffect("Dot_Move.mp3");
     Progress = k;
     colourDots(k);
 
-    if (int(Path.size()) <= Progress + kFinishFromEnd) {
+    if (int(Path.size()) <= Progress + kFinishFromEnd &&
+        float(Passed_Count) >= kShareToFinish * float(Path.size())) {
         // A finished route is not judged for straying as well: that would celebrate and
         // scold the same move.
         Complete();
@@ -194,6 +198,15 @@ void Tracing::onTouchMoved(eng::Touch* touch, eng::Event* event) {
     Touch_Marker->setPosition(touchPoint);
     const float distance = (Touch_Marker->getPosition() - Progress_Marker->getPosition()).length();
     if (distance > kStrayDistance) Stray(distance);
+}
+
+void Tracing::markPassed(int from, int to) {
+    if (Passed.size() != Path.size()) Passed.assign(Path.size(), false);
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+        if (!Passed[size_t(i)]) {
+            Passed[size_t(i)] = true;
+            ++Passed_Count;
+        }
 }
 
 void Tracing::onTouchEnded(eng::Touch* touch, eng::Event* event) {
@@ -245,6 +258,8 @@ void Tracing::Stray(float distance) {
 void Tracing::CancelTrace() {
     Is_Tracing = false;
     Progress = 0;
+    Passed.assign(Path.size(), false);
+    Passed_Count = 0;
     Progress_Marker->setPosition(Path.front());
     for (eng::Sprite* dot : Dots) dot->setColor(kGreyDot);
     Nearest_Index = 0;

@@ -37,7 +37,12 @@ public:
     void Reset();
 
     static constexpr float kStrayDistance = 50;
-    static constexpr int kFinishFromEnd = 3;  // the last three dots finish the route
+    static constexpr int kFinishFromEnd = 3;  // the last three dots finish the route...
+    // ...once the finger has passed nine dots in ten of the route: a move passes the dots it
+    // steps over when it steps at most this many (a fast finger between two frames); a longer
+    // leap passes none, so landing near the end or skipping a stretch finishes nothing.
+    static constexpr int kMaxLeap = 6;
+    static constexpr float kShareToFinish = 0.9f;
     static constexpr float kFirstHint = 10;
     static constexpr float kHintAgain = 5;
     static constexpr float kHandStep = 0.04f;
@@ -50,6 +55,7 @@ private:
     void buildDots();
     void popIn(eng::Sprite* sprite, float delay) const;
     void colourDots(int whiteBelow);
+    void markPassed(int from, int to);
     void Complete();
     void Stray(float distance);
     // Drops the current attempt: progress back to the start, every dot grey again.
@@ -58,6 +64,8 @@ private:
     std::vector<eng::Vec2> Path;
     std::vector<eng::Sprite*> Dots;  // slot i belongs to path point i
     int Progress = 0;
+    std::vector<bool> Passed;  // dot i was passed in order during this attempt
+    int Passed_Count = 0;
     int Nearest_Index = 0;
     bool Is_Tracing = false;
     bool Is_Completed = false;

@@ -11,6 +11,7 @@
 #include "Classes/shell/GameGlobals.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Image.h"
+#include "Classes/kit/GameKit.h"
 #include "support/GameSceneTest.h"
 
 namespace {
@@ -126,8 +127,8 @@ TEST_F(TracingTest, SceneBuildsTheFrameRouteCharacterAndGoal) {
 
     DumpNode hand = node("Ind_Hand.png");
     EXPECT_FALSE(hand.visible);
-    EXPECT_FLOAT_EQ(hand.anchorX, 1);
-    EXPECT_FLOAT_EQ(hand.anchorY, 1);
+    EXPECT_NEAR(hand.anchorX, GameKit::kHandFingertip.x, 0.01);  // the dump rounds it
+    EXPECT_NEAR(hand.anchorY, GameKit::kHandFingertip.y, 0.01);
     EXPECT_FLOAT_EQ(hand.x, 100);
     EXPECT_FLOAT_EQ(hand.y, 540);
 
@@ -385,12 +386,12 @@ TEST_F(TracingTest, FingerFarFromEveryPointOrNearestTheFirstChangesNothing) {
     expectLitBelow(5);
 }
 
-// A far move whose nearest point is one of the last three finishes the route; it is not also
-// judged a stray (which used to scold, vibrate and reset progress during the celebration).
+// A far move whose nearest point is one of the last three finishes a traced route; it is not
+// also judged a stray (which used to scold, vibrate and reset progress during the celebration).
 TEST_F(TracingTest, FarMoveNearTheEndFinishesWithoutAStray) {
     open(1);
     wait(1);
-    down(start());
+    traceTo(path.size() - 6);
     const double t = now();
     move(eng::Vec2(360, 120));  // 70 below the last point
     EXPECT_EQ(find("log FinalPath 97....97", t).size(), 1u);
@@ -405,6 +406,53 @@ TEST_F(TracingTest, FarMoveNearTheEndFinishesWithoutAStray) {
     expectLitBelow(path.size());
     EXPECT_NEAR(node("Tracing_Char1.png").x, path.back().x, 0.006);
     EXPECT_NEAR(runUntil("scene Tracing", 6) - t, 6.7, 2 * kFrame);
+}
+
+TEST_F(TracingTest, OnlyARouteTracedThroughNineDotsInTenFinishes) {
+    // On pictures of every shape: a finger that leaps to the end, or traces all but a skipped stretch,
+    // finishes nothing; going back over the stretch, or a fast trace of steps of six dots, does.
+    for (int picture : {1, 5, 9, 12}) {
+        SCOPED_TRACE("picture " + std::to_string(picture));
+        open(picture);
+        wait(1);
+        const size_t n = path.size(), last = n - 1;
+        double t = now();
+        down(start());
+        move(path[last - 1]);  // straight to the end
+        EXPECT_TRUE(find("log FinalPath", t).empty());
+        up(path[last - 1]);
+
+        // A stretch of a fifth of the route skipped in one leap, the rest traced dot by dot.
+        const size_t from = n / 3, to = from + n / 5;
+        t = now();
+        traceTo(from);
+        for (size_t i = to; i <= last; ++i) move(path[i]);
+        EXPECT_TRUE(find("log FinalPath", t).empty());
+        // Back over the skipped stretch and on to the end again: now it is traced.
+        for (size_t i = last; i-- > from;) move(path[i]);
+        for (size_t i = from; i <= last && find("log FinalPath", t).empty(); ++i) move(path[i]);
+        EXPECT_EQ(find("log FinalPath", t).size(), 1u);
+        up(path[last]);
+
+        open(picture);
+        wait(1);
+        t = now();
+        down(start());
+        for (size_t i = 6; i < n; i += 6) move(path[i]);
+        move(path[last]);
+        EXPECT_EQ(find("log FinalPath", t).size(), 1u) << "a fast trace";
+    }
+}
+
+TEST_F(TracingTest, TheHintHandsFingertipIsOnTheRoute) {
+    open(1);
+    waitUntil(opened + 10 + 1.0);
+    const DumpNode hand = node("Ind_Hand.png");
+    ASSERT_TRUE(hand.visible);
+    // The tip of the finger: the topmost opaque pixels of the picture, a little inside them.
+    const float tipX = hand.x - hand.anchorX * hand.width + 76, tipY = hand.y - hand.anchorY * hand.height + 131;
+    const eng::Vec2 tip(tipX, tipY);
+    EXPECT_LT(tip.distance(path[size_t(Tracing::nearestIndex(path, tip))]), 6.f);
 }
 
 TEST_F(TracingTest, BackButtonAsksForTheDialogButNotDuringALiveTrace) {
