@@ -13,6 +13,7 @@
 #include "engine/scene/Animation.h"
 #include "engine/scene/SceneFactory.h"
 #include "engine/scene/Sprite.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/text/Label.h"
 
 namespace {
@@ -41,6 +42,9 @@ constexpr unsigned kPoolPassModulo = 8;
 constexpr float kPopOvershoot = 0.12f;
 const char* const kMore = "Which One Has More?";
 const char* const kLess = "Which One Has Less?";
+const char* const kSayMore = "Comp_More.mp3";
+const char* const kSayLess = "Comp_Less.mp3";
+const char* const kSayQuestionKey = "Comper_View.SayQuestion";
 
 std::string pictureOfSet(int set) { return Pictures::numbered("Find_Diffrence_%d_1.png", set); }
 
@@ -94,14 +98,19 @@ void Comper_View::SetObject() {
     const int a = Count_Pool[0];
     const int b = Count_Pool[1];
 
-    if (GameRandom::mod(2) == 0) {
+    const bool more = GameRandom::mod(2) == 0;
+    if (more) {
         Question_Label->setString(kMore);
         Board[a > b ? 1 : 2]->setOpacity(kRightBoard);
     } else {
         Question_Label->setString(kLess);
         Board[a < b ? 1 : 2]->setOpacity(kRightBoard);
     }
-    typeQuestion();
+    const float typing = typeQuestion();
+    // Said once typed, so a child who cannot read yet hears what to look for.
+    eng::AudioEngine::stopEffect(Question_Sound);
+    scheduleOnce([this, more](float) { Question_Sound = GameKit::playEffect(more ? kSayMore : kSayLess); },
+                 kSayQuestionKey, typing);
 
     for (int board = 1; board <= 2; ++board) {
         const int n = board == 1 ? a : b;
@@ -153,6 +162,9 @@ void Comper_View::onTouchEnded(eng::Touch* touch, eng::Event* event) {
             eng::Sprite* board = Board[b];
             if (!board->getBoundingBox().containsPoint(touchPoint)) continue;
             GameKit::dismissHintHand(Hint_Hand);
+            // An answer cuts the question short, or calls it off while it is being typed.
+            unschedule(kSayQuestionKey);
+            eng::AudioEngine::stopEffect(Question_Sound);
             if (board->getOpacity() == kRightBoard)
                 answerRight(board);
             else if (board->getNumberOfRunningActions() == 0)

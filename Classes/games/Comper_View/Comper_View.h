@@ -50,6 +50,7 @@ private:
     eng::Sprite* Screen = nullptr;
     eng::Sprite* Question_Panel = nullptr;
     eng::Label* Question_Label = nullptr;
+    unsigned Question_Sound = 0;  // the spoken question, while it plays
     eng::Sprite* Board[3] = {};  // 1-based
     eng::Sprite* Hint_Hand = nullptr;
 };

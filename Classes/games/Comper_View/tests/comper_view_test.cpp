@@ -177,6 +177,31 @@ TEST_F(ComperViewTest, QuestionTypesItselfOutUnderItsSoundAndLocksMeanwhile) {
     EXPECT_EQ(plays("Stack_Complete.mp3").size(), 1u);
 }
 
+TEST_F(ComperViewTest, TheQuestionIsSaidOnceTypedAndAnAnswerCutsItShort) {
+    // A child who cannot read hears the question: its own clip, as the typing ends.
+    for (unsigned long long seed : {5ull, 6ull, 7ull, 8ull}) {
+        SCOPED_TRACE(seed);
+        open("Comper_View", seed);
+        const Question q = question();
+        const std::string clip = q.text == kMore ? "Comp_More.mp3" : "Comp_Less.mp3";
+        wait(0.7);
+        const std::vector<std::string> typing = plays("Type_Sound.mp3");
+        ASSERT_EQ(typing.size(), 1u);
+        const double typed = first("effect stop id=" + std::to_string(idOf(typing[0])));
+        const std::vector<std::string> said = plays(clip);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NEAR(timeOf(said[0]) - typed, 0, 2 * kFrame);
+        EXPECT_TRUE(plays(q.text == kMore ? "Comp_Less.mp3" : "Comp_More.mp3").empty());
+        // An answer while it is said stops it.
+        const double t = now();
+        tap(q.board[q.right()].x, q.board[q.right()].y);
+        EXPECT_FALSE(find("effect stop id=" + std::to_string(idOf(said[0])), t).empty());
+        // The next question is said in its turn.
+        wait(2.5);
+        EXPECT_EQ(find("effect play \"Comp_", t).size(), 1u);
+    }
+}
+
 TEST_F(ComperViewTest, WrongBoardFlashesOnceAndTheHintHandGoesForGood) {
     open("Comper_View", 8);
     until(1.7);
