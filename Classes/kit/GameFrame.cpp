@@ -87,7 +87,9 @@ bool GameFrame::tapBackButton(const std::function<void()>& extraSteps, BackButto
 }
 
 bool GameFrame::onTopBar(const eng::Vec2& point) const {
-    return Top_Bar && Top_Bar->isVisible() && point.y >= Top_Bar->getBoundingBox().getMinY();
+    // The bar is drawn in the upper 122 rows of its picture; its shadow's clear margin is below.
+    constexpr float kDrawnHeight = 122;
+    return Top_Bar && Top_Bar->isVisible() && point.y >= Top_Bar->getBoundingBox().getMaxY() - kDrawnHeight;
 }
 
 eng::Sprite* GameFrame::addHintHand(const eng::Vec2& position) {

@@ -168,8 +168,7 @@ TEST_F(Balloons, ATapOnTheTopBarPopsNoBalloonHiddenUnderIt) {
     std::vector<eng::Sprite*> all = balloons(v);
     for (eng::Sprite* b : all) place(b, eng::Vec2(500, -500));
     eng::Sprite* b = all[0];
-    const DumpNode bar = node("Phone_Top_blue.png");
-    const float barBottom = bar.y - bar.height / 2;
+    const float barBottom = 976;  // where the bar is drawn down to
     // Its top under the battery icon, the rest of it below the bar.
     place(b, eng::Vec2(540, barBottom - 40));
     const eng::Rect box = b->getBoundingBox();
