@@ -9,10 +9,13 @@
 #include "engine/core/Trace.h"
 #include "engine/scene/SceneFactory.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/text/Label.h"
 
 const eng::Vec2 Vehicle_Run::kPlayAreaPos(320, 729);
-const eng::Vec2 Vehicle_Run::kNamePos(320, 600);
+// Under every vehicle at rest (the train's wheels end at 576), its descenders above the play
+// area's border (492).
+const eng::Vec2 Vehicle_Run::kNamePos(320, 540);
 
 const Vehicle_Run::Vehicle Vehicle_Run::kVehicleTable[kVehicles] = {
     {{327.68f, 770.24f}, {{"Veh1_Part2.png", {271.83f, 41.3f}, 0}, {"Veh1_Part3.png", {66.18f, 7.09f}, 0}}, 2},
@@ -58,7 +61,8 @@ bool Vehicle_Run::init() {
     Play_Area = Pictures::add(this, "Veh_Com_Bg_Scr.png", area, 0);
     Backdrop = Pictures::add(this, "Veh1_Bg.png", area, 0);
 
-    Vehicle_Holder = eng::Node::create();
+    // Vehicles driving out and in are cut at the backdrop's edge, not drawn over the border.
+    Vehicle_Holder = eng::ClippingNode::create(Backdrop->getBoundingBox());
     addChild(Vehicle_Holder, 0);
     buildVehicle(1, eng::Vec2(kStartX, kVehicleTable[0].rest.y));
 

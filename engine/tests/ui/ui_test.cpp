@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Layer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -360,6 +361,32 @@ TEST_F(UiTest, ClippingHidesChildrenOutsideTheView) {
     std::vector<unsigned char> clipped = render(true);
     EXPECT_EQ(alphaAt(clipped, 44, 100), 0);
     EXPECT_EQ(alphaAt(clipped, 56, 100), 255);
+}
+
+TEST_F(UiTest, AClippingNodeShowsItsChildrenOnlyInsideItsRectangle) {
+    // The same block half across the left edge of a 200 x 200 clip at (100, 100), in a layer
+    // scaled by 0.5 and inside a moved clipping node.
+    ClippingNode* clip = ClippingNode::create(Rect(100, 100, 200, 200));
+    Sprite* block = Sprite::create("ui_block.png");
+    block->setPosition(100, 200);  // spans x 75..125
+    clip->addChild(block);
+    Node* root = Node::create();
+    root->setScale(0.5f);
+    root->addChild(clip);
+    auto alphaAt = [&](int x, int y) {
+        RenderTexture* rt = RenderTexture::create(640, 1136);
+        rt->beginWithClear(0, 0, 0, 0);
+        root->visitAlone(Renderer::instance());
+        rt->end();
+        std::vector<unsigned char> px(640 * 1136 * 4);
+        EXPECT_TRUE(rt->readPixels(0, 0, 640, 1136, px.data()));
+        return px[(size_t(y) * 640 + x) * 4 + 3];
+    };
+    // World: the block spans x 37.5..62.5 at y 100, the clip's left edge is at x 50.
+    EXPECT_EQ(alphaAt(44, 100), 0);
+    EXPECT_EQ(alphaAt(56, 100), 255);
+    clip->setClipRect(Rect(0, 0, 640, 1136));
+    EXPECT_EQ(alphaAt(44, 100), 255);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/games/Vehicle_Run/Vehicle_Run.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/text/Label.h"
 #include "support/RisingGameTest.h"
 
@@ -142,6 +143,42 @@ TEST_F(VehicleRun, TurningPartsOfEveryVehicleAndOnlyTheChosenOneIsBuilt) {
             EXPECT_EQ(p[i]->getPosition(), row.parts[i].pos);
             EXPECT_EQ(p[i]->getLocalZOrder(), n == 6 ? -1 : 0);  // the bicycle's wheels are behind
         }
+    }
+}
+
+TEST_F(VehicleRun, TheNameIsWrittenClearOfEveryVehicleAndVehiclesStayInThePlayArea) {
+    Vehicle_Run* v = open();
+    until(1.5);
+    const eng::Sprite* backdrop = picture(v, "Veh1_Bg.png");
+    ASSERT_NE(backdrop, nullptr);
+    const eng::Rect area = backdrop->getBoundingBox();
+    // The vehicles are drawn through one node that clips them to the backdrop.
+    const auto* holder = dynamic_cast<const eng::ClippingNode*>(vehicle(v, 1)->getParent());
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->getClipRect(), area);
+    for (int n = 1; n <= Vehicle_Run::kVehicles; ++n) {
+        SCOPED_TRACE(n);
+        if (n > 1) tapButton(n);
+        wait(n > 1 ? 4.2 : 2.6);  // at rest, its name typed in
+        eng::Sprite* body = vehicle(v, n);
+        ASSERT_NE(body, nullptr);
+        ASSERT_EQ(body->getPosition(), rest(n));
+        eng::Rect drawn = body->getBoundingBox();
+        for (eng::Sprite* part : parts(body)) drawn = drawn.unionWithRect(eng::transformRect(part->getBoundingBox(), body->getNodeToParentTransform()));
+        eng::Label* name = nameLabel(v);
+        const int letters = int(name->getString().size()) - (n == 8 ? 1 : 0);  // "Police Car"'s blank
+        for (int i = 0; i < 60 && grownLetters(name) < letters; ++i) wait(0.05);
+        ASSERT_EQ(grownLetters(name), letters);
+        // What is written: the letters' own quads, in the layer.
+        eng::Rect written;
+        for (int i = 0; i < name->getStringLength(); ++i)
+            if (eng::Sprite* letter = name->getLetter(i)) {
+                const eng::Rect box = eng::transformRect(letter->getBoundingBox(), name->getNodeToParentTransform());
+                written = written.size.width > 0 ? written.unionWithRect(box) : box;
+            }
+        EXPECT_FALSE(written.intersectsRect(drawn)) << name->getString();
+        EXPECT_TRUE(area.containsPoint(written.origin)) << written.origin.y << " under " << area.getMinY();
+        EXPECT_TRUE(area.containsPoint(eng::Vec2(written.getMaxX(), written.getMaxY())));
     }
 }
 
