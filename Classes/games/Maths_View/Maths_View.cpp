@@ -1,5 +1,7 @@
 #include "Classes/games/Maths_View/Maths_View.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "Classes/kit/GameKit.h"
@@ -38,6 +40,13 @@ const eng::Vec2 kLabelPos[4] = {{0, 0}, {76.8f, 466.45f}, {272.21f, 466.45f}, {5
 const eng::Vec2 kSignPos[4] = {{0, 0}, {173.23f, 475.84f}, {384, 469.86f}, {539.31f, 478.4f}};
 const eng::Vec2 kResultPos(539.31f, 478.4f);
 
+// The board's green starts at x 33; the first number keeps a margin from its frame.
+constexpr float kFirstNumberLeft = 40;
+// The hint hand's fingertip at the inner end of the right answer's button, so the hand lies in
+// the gap between the columns and covers no digit (mirrored for the right column).
+constexpr float kHandReach = 112;
+constexpr float kHandDrop = 10;
+
 constexpr unsigned kPoolPassModulo = 5;
 constexpr int kOutlineWidth = 4;
 constexpr int kButtonOutline = 10;
@@ -52,6 +61,14 @@ eng::Color4B opaque(const eng::Color3B& c) { return eng::Color4B(c.r, c.g, c.b, 
 eng::FiniteTimeAction* growIn() { return GameKit::popIn(0.3f); }
 
 }  // namespace
+
+void Maths_View::pointHandAt(int button) {
+    const bool leftColumn = kButtonPos[button].x < 320;
+    Hint_Hand->setFlippedX(!leftColumn);
+    Hint_Hand->setAnchorPoint(leftColumn ? GameKit::kHandFingertip
+                                         : eng::Vec2(1 - GameKit::kHandFingertip.x, GameKit::kHandFingertip.y));
+    Hint_Hand->setPosition(kButtonPos[button] + eng::Vec2(leftColumn ? kHandReach : -kHandReach, -kHandDrop));
+}
 
 // The colour table is zeroed here and filled by init.
 Maths_View::Maths_View() {
@@ -103,6 +120,7 @@ bool Maths_View::init() {
         Sign[i]->setScale(0);
     }
     Hint_Hand = addHintHand(kButtonPos[1]);
+    Hint_Hand->setAnchorPoint(GameKit::kHandFingertip);
     runHintTap(Hint_Hand);
 
     FrameLayout layout;
@@ -151,7 +169,7 @@ void Maths_View::SetQution() {
         const int value = Answer_Pool[k - 1];
         if (value == result) {
             button->setOpacity(kRight);
-            Hint_Hand->setPosition(kButtonPos[k] - eng::Vec2(30, 30));
+            pointHandAt(k);
             offered = true;
         }
         Answer_Label[k]->setString(std::to_string(value));
@@ -161,7 +179,7 @@ void Maths_View::SetQution() {
     if (!offered) {
         const int k = int(GameRandom::mod(kButtons)) + 1;
         Answer_Btn[k]->setOpacity(kRight);
-        Hint_Hand->setPosition(kButtonPos[k] - eng::Vec2(30, 30));
+        pointHandAt(k);
         Answer_Label[k]->setString(std::to_string(result));
     }
 
@@ -180,6 +198,9 @@ void Maths_View::SetQution() {
     Sign[3]->runAction(growIn());
     Number_Label[3]->setVisible(false);
     Number_Label[1]->setString(std::to_string(First_No));
+    // A wide digit ("8") moves right rather than run over the board's frame.
+    Number_Label[1]->setPositionX(
+        std::max(kLabelPos[1].x, kFirstNumberLeft + Number_Label[1]->getContentSize().width / 2));
     Number_Label[2]->setString(std::to_string(Second_No));
     Number_Label[3]->setString(std::to_string(result));
 }

@@ -47,6 +47,7 @@ public:
     static constexpr float kResetDelay = 0.15f;
 
 private:
+    void pointHandAt(int button);  // the hint hand points at answer button 1..4
     void answerWrong(eng::Sprite* button, eng::Label* label);
     void answerRight(eng::Sprite* button, eng::Label* label);
     void countPicture(eng::Sprite* picture);

@@ -235,8 +235,8 @@ TEST_F(MathsViewTest, LocksAfterARightAnswerAndTheHintHandGoesForGood) {
     ASSERT_NE(right, nullptr);
     DumpNode hand = node("Ind_Hand.png");
     EXPECT_TRUE(hand.visible);
-    EXPECT_FLOAT_EQ(hand.x, right->node.x - 30);
-    EXPECT_FLOAT_EQ(hand.y, right->node.y - 30);
+    EXPECT_FLOAT_EQ(hand.x, right->node.x + (right->node.x < 320 ? 112 : -112));
+    EXPECT_FLOAT_EQ(hand.y, right->node.y - 10);
 
     const double t = now();
     tap(right->node.x, right->node.y);
@@ -258,11 +258,42 @@ TEST_F(MathsViewTest, LocksAfterARightAnswerAndTheHintHandGoesForGood) {
     wait(2.0);
     hand = node("Ind_Hand.png");
     EXPECT_FALSE(hand.visible);
-    EXPECT_FLOAT_EQ(hand.x, right->node.x - 30);
+    EXPECT_FLOAT_EQ(hand.x, right->node.x + (right->node.x < 320 ? 112 : -112));
     const double back = now();
     tap(82.77f, 1032.21f);
     EXPECT_EQ(plays("Btn_tap.mp3", back).size(), 1u);
     EXPECT_FALSE(find("host", back).empty());
+}
+
+TEST_F(MathsViewTest, TheHintHandPointsAtTheAnswerWithoutHidingADigitAndTheNumbersStayOnTheBoard) {
+    for (unsigned long long seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        open("Maths_View", seed);
+        until(1.7);
+        const Sum s = sum();
+        const Button* right = rightOf(s);
+        ASSERT_NE(right, nullptr);
+        const DumpNode hand = node("Ind_Hand.png");
+        ASSERT_TRUE(hand.visible);
+        // The picture's box (its anchor is the fingertip), and the tip inside the right button.
+        const eng::Rect drawn(hand.x - hand.anchorX * hand.width, hand.y - hand.anchorY * hand.height, hand.width,
+                              hand.height);
+        const eng::Rect button(right->node.x - right->node.width / 2, right->node.y - right->node.height / 2,
+                               right->node.width, right->node.height);
+        EXPECT_TRUE(button.containsPoint(eng::Vec2(hand.x, hand.y)));
+        for (const Button& b : s.buttons) {
+            const eng::Rect digit(b.node.x - 22, b.node.y - 32, 44, 64);  // one 70-point digit
+            EXPECT_FALSE(drawn.intersectsRect(digit)) << "over the " << b.value;
+        }
+        EXPECT_GE(drawn.getMinX(), 20);  // inside the phone's screen
+        EXPECT_LE(drawn.getMaxX(), 620);
+        // The first number, however wide its digit, keeps off the board's frame (green from 33).
+        std::vector<DumpNode> big;
+        for (const DumpNode& n : nodes())
+            if (n.type == "Label" && n.depth == 2) big.push_back(n);
+        ASSERT_FALSE(big.empty());
+        EXPECT_GE(big[0].x - big[0].width / 2, 33) << big[0].name;
+    }
 }
 
 // The glow holds full for 0.1 s after an ordinary right answer and 0.15 s in the celebration.
