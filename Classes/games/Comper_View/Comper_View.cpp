@@ -65,12 +65,14 @@ bool Comper_View::init() {
     layout.bodyZ = 4;
     buildFrame(layout);
 
-    Question_Panel = Pictures::add(this, "Comp_Panel.png", eng::Vec2(win.width / 2, 514), 0);
+    // The upper board's top edge just under the top bar (drawn down to 976), the panel between
+    // the boards.
+    Question_Panel = Pictures::add(this, "Comp_Panel.png", eng::Vec2(win.width / 2, 510), 0);
     Question_Label = eng::Label::createWithTTF(kMore, "POETSENONE-REGULAR.TTF", 42, eng::Size(0, 0),
                                                eng::TextHAlignment::LEFT, eng::TextVAlignment::TOP);
     Question_Label->setPosition(GameKit::centreOf(Question_Panel));
     Question_Panel->addChild(Question_Label);
-    Board[1] = Pictures::add(this, "Comp_Board.png", eng::Vec2(win.width / 2, 780), 0);
+    Board[1] = Pictures::add(this, "Comp_Board.png", eng::Vec2(win.width / 2, 766), 0);
     Board[2] = Pictures::add(this, "Comp_Board.png", eng::Vec2(win.width / 2, 250), 0);
 
     addWinGlow();

@@ -202,6 +202,20 @@ TEST_F(ComperViewTest, TheQuestionIsSaidOnceTypedAndAnAnswerCutsItShort) {
     }
 }
 
+TEST_F(ComperViewTest, TheBoardsAndThePanelAreSeenWholeUnderTheTopBar) {
+    open("Comper_View", 5);
+    const Question q = question();
+    // Drawn extents: the board's rows 3..409 of 410, the panel's 3..99 of 100; the top bar is
+    // drawn down to 976.
+    const DumpNode panel = node("Comp_Panel.png");
+    const float upperTop = q.board[1].y + 205 - 3, upperBottom = q.board[1].y - 205 + 1;
+    const float panelTop = panel.y + 50 - 3, panelBottom = panel.y - 50 + 1;
+    const float lowerTop = q.board[2].y + 205 - 3;
+    EXPECT_LT(upperTop, 976);
+    EXPECT_GT(upperBottom, panelTop);
+    EXPECT_GT(panelBottom, lowerTop);
+}
+
 TEST_F(ComperViewTest, WrongBoardFlashesOnceAndTheHintHandGoesForGood) {
     open("Comper_View", 8);
     until(1.7);
