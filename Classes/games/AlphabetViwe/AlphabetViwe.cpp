@@ -96,7 +96,9 @@ bool AlphabetViwe::init() {
     addChild(Big_Letter, 0);
 
     Word_Lbl = eng::Label::createWithTTF(inCase(Words[1], kCapitals), kFont, 50);
-    Word_Lbl->setPosition(eng::Vec2(397.65f, 676.37f));
+    // High enough that descenders (g, j, p, q, y) keep off the display's border, which starts
+    // at y 689; still under the picture.
+    Word_Lbl->setPosition(eng::Vec2(397.65f, 700.37f));
     Word_Lbl->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
     addChild(Word_Lbl, 0);
 

@@ -396,6 +396,29 @@ TEST_F(AlphabetTest, CaseButtonSwitchesEveryLabelAndBack) {
     EXPECT_EQ(word().name, "WATERMELON");
 }
 
+TEST_F(AlphabetTest, TheWordSitsOnTheDisplayAboveItsBorderInBothCases) {
+    // The display's cream ends at y 689, where its blue border begins; the word's line box
+    // (descenders included) stays above it, under the panel's top.
+    openBoard();
+    choose(7);  // "GIFT"
+    wait(2.5);
+    auto expectAboveBorder = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const DumpNode w = word();
+        const float bottom = w.y - w.anchorY * w.height;
+        EXPECT_GE(bottom, 689.f) << w.name;
+        EXPECT_LE(bottom + w.height, 972.f) << w.name;
+    };
+    expectAboveBorder("capitals");
+    tap(kCase[0], kCase[1]);
+    wait(0.8);
+    for (int letter : {10, 25}) {  // "jug", "yacht": descenders
+        choose(letter);
+        wait(2.5);
+        expectAboveBorder(letter == 10 ? "jug" : "yacht");
+    }
+}
+
 TEST_F(AlphabetTest, BigLetterAndPictureSayTheirSoundAgain) {
     openBoard();
     choose(11);
