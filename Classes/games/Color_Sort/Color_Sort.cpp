@@ -25,6 +25,7 @@ constexpr float kThumbGap = 14;
 // width, so a ring let go where it visibly sits around the pole is taken.
 constexpr float kDropReach = 120;
 constexpr float kSlideBackTime = 0.25f;
+constexpr float kHandAboveArrow = 16;  // keeps the hand lying beside an arrow clear of the screen's foot
 constexpr unsigned kShufflePassModulo = 20;
 
 std::string ringBack(int colour) { return Pictures::numbered("Hoope_Use%d.png", colour); }
@@ -373,6 +374,9 @@ void Color_Sort::Show_Hand() {
     }
     Hint_Hand->stopAllActions();
     Hint_Hand->setScale(1);
+    Hint_Hand->setRotation(0);
+    Hint_Hand->setFlippedX(false);
+    Hint_Hand->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     if (chosen) {
         eng::log("Put...%d...Thumb_Count=%d", chosen, Thumb_Count + 3);
         const eng::Vec2 from = Thumbs[chosen]->getPosition() - eng::Vec2(20, 25);
@@ -386,10 +390,16 @@ void Color_Sort::Show_Hand() {
     int needed = 0;
     for (int j = 1; j <= kStands && needed == 0; ++j)
         if (Stand[j]->getTag() < kRings) needed = Overlay[j]->getTag();
-    if (needed > Thumb_Count + 3)
-        Hint_Hand->setPosition(Next_Arrow->getPosition() - eng::Vec2(20, 25));
-    else
-        Hint_Hand->setPosition(Prev_Arrow->getPosition() - eng::Vec2(25, 25));
+    // The arrows sit at the foot of the screen: the hand lies on its side beside the arrow, its
+    // fingertip at the arrow's inner edge, so it hides neither the arrow nor runs off the screen.
+    const bool forward = needed > Thumb_Count + 3;
+    eng::Sprite* arrow = forward ? Next_Arrow : Prev_Arrow;
+    Hint_Hand->setFlippedX(!forward);
+    Hint_Hand->setAnchorPoint(forward ? GameKit::kHandFingertip
+                                      : eng::Vec2(1 - GameKit::kHandFingertip.x, GameKit::kHandFingertip.y));
+    Hint_Hand->setRotation(forward ? 90 : -90);
+    const float edge = arrow->getContentSize().width / 2;
+    Hint_Hand->setPosition(arrow->getPosition() + eng::Vec2(forward ? -edge : edge, kHandAboveArrow));
     Hint_Hand->setVisible(true);
     Hint_Hand->runAction(eng::Repeat::create(
         eng::Sequence::create({eng::ScaleTo::create(0.2f, 1, 0.9f), eng::ScaleTo::create(0.2f, 1, 1)}), eng::kRepeatForever));

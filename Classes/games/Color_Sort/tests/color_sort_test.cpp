@@ -347,8 +347,16 @@ TEST_F(ColorSortTest, HintHandLeadsToTheStandOrToTheArrowOfItsPage) {
             EXPECT_NEAR(hand.x, sx - 30, 2);
             EXPECT_NEAR(hand.y, sy - 30, 2);
         } else {
-            EXPECT_FLOAT_EQ(hand.x, kNext[0] - 20);
-            EXPECT_FLOAT_EQ(hand.y, kNext[1] - 25);
+            // Lying on its side left of the next arrow, its fingertip on the arrow's left edge:
+            // the arrow is seen whole and the hand stays on the screen.
+            EXPECT_NEAR(hand.x, kNext[0] - 40, 0.01);
+            EXPECT_NEAR(hand.rotation, 90, 0.01);
+            // Turned a quarter clockwise about the fingertip, the picture spans x from 133 left of
+            // the tip to 17 right of it, and y from 54 below to 76 above.
+            const eng::Rect drawn(hand.x - 133, hand.y - 54, 150, 130);
+            const eng::Rect arrow(kNext[0] - 40, kNext[1] - 40, 80, 80);
+            EXPECT_LE(drawn.getMaxX(), arrow.getMinX() + 18);  // the fingertip just touches it
+            EXPECT_GE(drawn.getMinY(), 14);                    // above the screen's foot
         }
         // Picking up a ring sends the hand away.
         tap(slotX(0), 170);
