@@ -1,7 +1,5 @@
 #include "Classes/games/Maths_View/Maths_View.h"
 
-#include <algorithm>
-
 #include <string>
 
 #include "Classes/kit/GameKit.h"
@@ -40,8 +38,6 @@ const eng::Vec2 kLabelPos[4] = {{0, 0}, {76.8f, 466.45f}, {272.21f, 466.45f}, {5
 const eng::Vec2 kSignPos[4] = {{0, 0}, {173.23f, 475.84f}, {384, 469.86f}, {539.31f, 478.4f}};
 const eng::Vec2 kResultPos(539.31f, 478.4f);
 
-// The board's green starts at x 33; the first number keeps a margin from its frame.
-constexpr float kFirstNumberLeft = 40;
 // The hint hand's fingertip at the inner end of the right answer's button, so the hand lies in
 // the gap between the columns and covers no digit (mirrored for the right column).
 constexpr float kHandReach = 112;
@@ -198,9 +194,6 @@ void Maths_View::SetQution() {
     Sign[3]->runAction(growIn());
     Number_Label[3]->setVisible(false);
     Number_Label[1]->setString(std::to_string(First_No));
-    // A wide digit ("8") moves right rather than run over the board's frame.
-    Number_Label[1]->setPositionX(
-        std::max(kLabelPos[1].x, kFirstNumberLeft + Number_Label[1]->getContentSize().width / 2));
     Number_Label[2]->setString(std::to_string(Second_No));
     Number_Label[3]->setString(std::to_string(result));
 }
