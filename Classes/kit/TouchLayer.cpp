@@ -15,6 +15,7 @@ void TouchLayer::registerListeners(Fingers fingers) {
         touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) { return onTouchBegan(t, e); };
         touchListener->onTouchMoved = [this](eng::Touch* t, eng::Event* e) { onTouchMoved(t, e); };
         touchListener->onTouchEnded = [this](eng::Touch* t, eng::Event* e) { onTouchEnded(t, e); };
+        touchListener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) { onTouchCancelled(t, e); };
     } else {
         touchListener->onTouchBegan = [this](eng::Touch* t, eng::Event* e) {
             if (leadFinger >= 0) {
@@ -44,8 +45,11 @@ void TouchLayer::registerListeners(Fingers fingers) {
                     onTouchMoved(next, e);
             }
         };
-        touchListener->onTouchCancelled = [this](eng::Touch* t, eng::Event*) {
-            if (t->getId() == leadFinger) leadFinger = -1;
+        touchListener->onTouchCancelled = [this](eng::Touch* t, eng::Event* e) {
+            if (t->getId() == leadFinger) {
+                leadFinger = -1;
+                onTouchCancelled(t, e);
+            }
             forgetWaiting(t);
         };
     }
@@ -85,6 +89,8 @@ bool TouchLayer::onTouchBegan(eng::Touch* touch, eng::Event*) {
 void TouchLayer::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = toLayer(touch); }
 
 void TouchLayer::onTouchEnded(eng::Touch* touch, eng::Event*) { touchPoint = toLayer(touch); }
+
+void TouchLayer::onTouchCancelled(eng::Touch*, eng::Event*) {}
 
 void TouchLayer::onKeyReleased(eng::KeyCode, eng::Event*) {}
 

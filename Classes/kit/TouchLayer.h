@@ -20,6 +20,8 @@ public:
     virtual bool onTouchBegan(eng::Touch* touch, eng::Event* event);
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
+    // A touch taken away without a lift (a host dialog opened): nothing by default.
+    virtual void onTouchCancelled(eng::Touch* touch, eng::Event* event);
     // Ignores every key.
     virtual void onKeyReleased(eng::KeyCode keyCode, eng::Event* event);
     void setTouchOn();

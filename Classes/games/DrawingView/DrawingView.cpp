@@ -241,12 +241,7 @@ void DrawingView::onTouchMoved(eng::Touch* touch, eng::Event* event) {
     GameFrame::onTouchMoved(touch, event);
     if (Selected_Pencil < 1) return;
     dismissHint();
-    if (inDrawingArea(touchPoint)) {
-        if (Brush_Sound == 0) Brush_Sound = GameKit::playEffect("Color_Brush.mp3", true);
-    } else {
-        eng::AudioEngine::stopEffect(Brush_Sound);
-        Brush_Sound = 0;
-    }
+    brushFinger(touch->getId(), inDrawingArea(touchPoint));
     paintStroke(convertToNodeSpace(touch->getPreviousLocation()), touchPoint);
 }
 
@@ -273,6 +268,19 @@ void DrawingView::paintStroke(const eng::Vec2& prev, const eng::Vec2& cur) {
 void DrawingView::onTouchEnded(eng::Touch* touch, eng::Event* event) {
     GameFrame::onTouchEnded(touch, event);
     eng::log("Vec2(%0.2f,%0.2f)", touchPoint.x, touchPoint.y);
-    eng::AudioEngine::stopEffect(Brush_Sound);
-    Brush_Sound = 0;
+    brushFinger(touch->getId(), false);
+}
+
+void DrawingView::onTouchCancelled(eng::Touch* touch, eng::Event*) { brushFinger(touch->getId(), false); }
+
+void DrawingView::brushFinger(int finger, bool inside) {
+    auto it = std::find(Brushing.begin(), Brushing.end(), finger);
+    if (inside && it == Brushing.end()) Brushing.push_back(finger);
+    if (!inside && it != Brushing.end()) Brushing.erase(it);
+    if (!Brushing.empty()) {
+        if (Brush_Sound == 0) Brush_Sound = GameKit::playEffect("Color_Brush.mp3", true);
+    } else if (Brush_Sound != 0) {
+        eng::AudioEngine::stopEffect(Brush_Sound);
+        Brush_Sound = 0;
+    }
 }

@@ -20,6 +20,7 @@ public:
     bool onTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void onTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    void onTouchCancelled(eng::Touch* touch, eng::Event* event) override;
 
     // The hint loop: the hand sweeps across the page as if drawing.
     void Show_Hand(float dt);
@@ -54,6 +55,9 @@ private:
     int Pencil_Set = 1;
     int Page_No = 1;
     unsigned Brush_Sound = 0;
+    // The fingers painting inside the board: the brush sound runs while there is one.
+    std::vector<int> Brushing;
+    void brushFinger(int finger, bool inside);
 
     eng::Sprite* Board = nullptr;
     eng::Sprite* Draw_Card = nullptr;

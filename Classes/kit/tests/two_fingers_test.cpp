@@ -68,6 +68,27 @@ TEST_F(TwoFingers, DrawingBoardDrawsEachFingersOwnLine) {
     for (float y : {450.f, 550.f, 650.f}) EXPECT_EQ(canvasAlpha(300, y), 0) << y;
 }
 
+TEST_F(TwoFingers, DrawingBoardBrushSoundRunsWhileAnyFingerPaints) {
+    open("DrawingView");
+    until(1.5);
+    const double t = now();
+    down(1, 150, 700);
+    slide(1, 150, 700, 250, 700, 4);
+    auto brush = plays("Color_Brush.mp3", t);
+    ASSERT_EQ(brush.size(), 1u);
+    const std::string stop = "effect stop id=" + std::to_string(idOf(brush[0]));
+    down(2, 300, 500);  // a second finger paints a little and lifts
+    slide(2, 300, 500, 340, 500, 3);
+    up(2, 340, 500);
+    harness->frames(1);
+    slide(1, 250, 700, 350, 700, 4);
+    EXPECT_TRUE(find(stop, t).empty());  // the first one is still painting: no cut
+    EXPECT_EQ(plays("Color_Brush.mp3", t).size(), 1u);
+    up(1, 350, 700);
+    harness->frames(1);
+    EXPECT_EQ(find(stop, t).size(), 1u);
+}
+
 TEST_F(TwoFingers, ColourSortRingStaysWithTheFingerThatCarriesIt) {
     openGame(5, 41);
     until(3.5);
