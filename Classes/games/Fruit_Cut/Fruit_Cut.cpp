@@ -174,6 +174,7 @@ void Fruit_Cut::chooseFruit(int c) {
     GameKit::popInLetters(Name_Label);
 
     const eng::Size win = eng::Director::getInstance()->getWinSize();
+    Pictures::prefetch({Pictures::numbered("Fruit_Quarters_%d.png", c)});  // ready by the cut
     eng::Sprite* fruit = Pictures::add(this, Pictures::numbered("Fruit_Use_%d.png", c), eng::Vec2(win.width / 2, kFruitY), 10);
     fruit->setScale(0);
     fruit->setTag(Fruit_Tag++);
@@ -207,7 +208,8 @@ void Fruit_Cut::cut(eng::Sprite* fruit) {
                                  {at.x + V / 2, at.y + W / 2}};
     for (int k = 0; k < 4; ++k) {
         const eng::Rect rect(V * float(k % 2), W * float(k / 2), V, W);
-        eng::Sprite* quarter = eng::Sprite::createWithTexture(fruit->getTexture(), rect);
+        // The quarters come from the same fruit drawn with its inside along the cut lines.
+        eng::Sprite* quarter = eng::Sprite::create(Pictures::numbered("Fruit_Quarters_%d.png", Selected_Fruit), rect);
         quarter->setPosition(places[k]);
         quarter->setTag(Fruit_Tag++);
         eng::PhysicsBody* body = eng::PhysicsBody::createBox(quarter->getContentSize(), kMaterial);

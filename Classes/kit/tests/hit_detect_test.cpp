@@ -2,9 +2,15 @@
 // not matter, the sprite's geometry afterwards, the shared target, and the assertion texts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Classes/kit/HitDetectHelper.h"
+#include "engine/core/FileUtils.h"
+#include "engine/render/Image.h"
 #include "engine/scene/Layer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
@@ -13,14 +19,37 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The fixtures are drawn here, not shipped with the game's pictures.
 // "Test_HitCorner.png": 64 x 64 opaque red, its bottom-left 16 x 16 corner fully transparent.
 // "Test_HitBlack.png": 32 x 32 opaque black. An integral point reads exactly that texel;
 // between texels the filtered blend counts as a hit as soon as it has any coverage.
+void writeFixture(const fs::path& path, int side, int clearCorner, unsigned char red) {
+    std::vector<unsigned char> px(size_t(side) * size_t(side) * 4);
+    for (int row = 0; row < side; ++row)  // row 0 is the top; the corner is at the bottom-left
+        for (int x = 0; x < side; ++x) {
+            unsigned char* p = &px[(size_t(row) * size_t(side) + size_t(x)) * 4];
+            const bool clear = x < clearCorner && row >= side - clearCorner;
+            p[0] = red, p[1] = 0, p[2] = 0, p[3] = clear ? 0 : 255;
+        }
+    ASSERT_TRUE(eng::Image::savePng(path.string(), side, side, px.data())) << path;
+}
+
 class HitDetect : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
         launch(640, 1136, false);
+        fixtures = fs::temp_directory_path() / ("toyphone-hit-" + std::to_string(::getpid()));
+        fs::create_directories(fixtures);
+        writeFixture(fixtures / "Test_HitCorner.png", 64, 16, 255);
+        writeFixture(fixtures / "Test_HitBlack.png", 32, 0, 0);
+        auto& files = eng::FileUtils::instance();
+        savedPaths = files.getSearchPaths();
+        std::vector<std::string> paths = savedPaths;
+        paths.push_back(fixtures.string());
+        files.setSearchPaths(paths);
         scene = eng::Scene::create();
         layer = eng::Layer::create();
         scene->addChild(layer);
@@ -43,6 +72,15 @@ protected:
         return n;
     }
 
+    void TearDown() override {
+        ShellTest::TearDown();
+        eng::FileUtils::instance().setSearchPaths(savedPaths);
+        std::error_code ec;
+        fs::remove_all(fixtures, ec);
+    }
+
+    fs::path fixtures;
+    std::vector<std::string> savedPaths;
     eng::Scene* scene = nullptr;
     eng::Layer* layer = nullptr;
     eng::Sprite* corner = nullptr;

@@ -1,10 +1,10 @@
 """Pictures of the fruit cut: nine whole fruits, their button thumbnails, the glass box and the
 blade's trail.
 
-The game cuts a fruit picture into four quarters at its middle lines, so each fruit carries its
-inside along those lines: a band of flesh (with seeds or a stone where the fruit has them)
-under a cross, drawn inside the skin. Whole, it reads as a fruit scored for cutting; split,
-every quarter shows a cut face along its two inner edges."""
+The large fruit "Fruit_Use_N" is whole: skin, stem and leaves only. The game cuts the quarters
+from "Fruit_Quarters_N", the same fruit at the same size with its inside along the middle lines
+(a band of flesh with seeds or a stone where the fruit has them), so every quarter shows a cut
+face along its two inner edges and the whole fruit shows none."""
 import math
 
 import svgkit as K
@@ -54,10 +54,14 @@ def stem(x0, y0, x1, y1):
 # Each fruit: the skin's path, its colour, skin details (clipped to it), the flesh colours
 # (band, inner line), seeds along the band, and what sits on top (stem, leaves).
 def mango():
-    d = ("M70 220Q40 120 140 70Q240 30 320 90Q380 140 350 220Q320 300 220 316Q110 330 70 220Z")
-    skin = ('<ellipse cx="300" cy="130" rx="90" ry="70" fill="#FF7043" opacity="0.55"/>'
-            '<ellipse cx="120" cy="260" rx="90" ry="60" fill="#9CCC65" opacity="0.5"/>')
-    top = stem(236, 66, 244, 36) + leaf(244, 40, 1.2, -20)
+    # A long kidney lying aslant, green at the stem end ripening to a red blush at the tip,
+    # so it does not read as a round peach.
+    d = ("M52 196Q40 112 120 84Q200 60 290 98Q372 136 366 214Q360 290 282 306Q214 318 176 280"
+         "Q150 256 112 262Q60 268 52 196Z")
+    skin = ('<ellipse cx="110" cy="150" rx="110" ry="90" fill="#7CB342" opacity="0.8"/>'
+            '<ellipse cx="170" cy="130" rx="80" ry="60" fill="#AED581" opacity="0.5"/>'
+            '<ellipse cx="320" cy="250" rx="90" ry="80" fill="#F4511E" opacity="0.6"/>')
+    top = stem(110, 90, 96, 56) + leaf(100, 62, 1.2, -150)
     return d, "#FFC83D", skin, ("#FFB300", "#FFE082"), [], top
 
 
@@ -184,9 +188,9 @@ def skin_art(n, d, colour, details, with_inside, inside=None, seeds=()):
 
 def fruit(n):
     d, colour, details, inside, seeds, top = FRUITS[n - 1]()
-    body = skin_art(n, d, colour, details, True, inside, seeds) + top
-    save("Fruit_Use_%d" % n, FW, FH, body)
+    save("Fruit_Quarters_%d" % n, FW, FH, skin_art(n, d, colour, details, True, inside, seeds) + top)
     whole = skin_art(n, d, colour, details, False) + top
+    save("Fruit_Use_%d" % n, FW, FH, whole)
     k = min((TW - 8) / FW, (TH - 8) / FH)
     save("Fruit_Thumb_%d" % n, TW, TH, '<g transform="translate(%s %s) scale(%s) translate(%s %s)">%s</g>' % (
         F(TW / 2), F(TH / 2), F(k), F(-CX), F(-CY), whole))

@@ -130,7 +130,7 @@ TEST_F(FruitCut, ACutMakesFourPictureQuartersThatSettleInsideTheBox) {
         const float V = size.width / 2, W = size.height / 2;
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(q[size_t(k)]->getTag(), 502 + k);
-            EXPECT_EQ(q[size_t(k)]->getFileName(), file);
+            EXPECT_EQ(q[size_t(k)]->getFileName(), "Fruit_Quarters" + file.substr(std::string("Fruit_Use").size()));
             EXPECT_EQ(q[size_t(k)]->getTextureRect(), eng::Rect(V * float(k % 2), W * float(k / 2), V, W));
             ASSERT_NE(q[size_t(k)]->getPhysicsBody(), nullptr);
             EXPECT_FLOAT_EQ(q[size_t(k)]->getPhysicsBody()->getMass(), 1.f);

@@ -4,8 +4,10 @@ squashed pictures.
 Each insect is drawn once in its body's own frame (W x H, y up, as the
 scene places the parts); every part picture is a window onto that drawing
 at the part's position and anchor point, so the parts line up into one
-animal. Legs sit under the body (the scene adds them below it), so their
-roots may reach under the body's edge.
+animal. The body's canvas reaches above the antenna knobs (parts are placed
+from its bottom-left, so a taller canvas moves nothing). Legs sit under the
+body (the scene adds them below it), so their roots may reach under the
+body's edge.
 
 1 bee (wings 6/7 swing, face 8, pupils 9 dart, lids 10 blink)
 2 ladybird, 3 beetle, 4 caterpillar bug, 5 ant (back 5, eye 6, lid 7)
@@ -102,7 +104,7 @@ LEG_ANCHORS = {2: (0.8, 0.5), 3: (0.8, 0.35), 4: (0.8, 0.35)}
 LEG_PATHS = {
     2: [(50, 19), (27, 16), (14, 27)],     # rear leg, reaching back
     3: [(50, 24.7), (26, 18), (12, 22)],   # middle leg, out to the side
-    4: [(50, 24.7), (28, 15), (17, 7)],    # front leg, reaching forward
+    4: [(50, 24.7), (28, 16), (17, 9)],    # front leg, reaching forward (foot clear of the top)
 }
 
 
@@ -128,7 +130,7 @@ def bee():
     fr = Frame(W, H, "b")
     yellow, stripe, head = K.SUNNY, "#4A3050", "#FFCF3A"
     body = fr.ell(60, 58, 50, 52, yellow, stroke=5)
-    body += fr.disc(60, 7, 6, stripe, stroke=K.PLUM, sw=3)  # round tail tip, no sting
+    body += fr.disc(60, 9.5, 6, stripe, stroke=K.PLUM, sw=3)  # round tail tip, no sting
     fr.window("Insect1_Part1", body, (W / 2, H / 2), (W, H))
 
     clip = fr.ids()
@@ -153,7 +155,7 @@ def bee():
             fr.disc(47.6, 109.4, 10.5, K.WHITE, stroke=K.PLUM, sw=2.5) +
             fr.disc(73.2, 109.0, 10.5, K.WHITE, stroke=K.PLUM, sw=2.5) +
             fr.cheeks([(36, 96), (84, 96)], 6) + fr.smile(60, 94, 7))
-    fr.window("Insect1_Part8", face, (60, 115.69), (90, 84))
+    fr.window("Insect1_Part8", face, (60, 115.69), (90, 92))
     pupil = fr.disc(47.2, 111.2, 6, K.PLUM) + fr.disc(49, 113, 2.2, K.WHITE)
     fr.window("Insect1_Part9", pupil, (47.2, 109.71), (18, 18))
     fr.window("Insect1_Part10", fr.lid(48.05, 109.06, 12, head), (48.05, 109.06), (30, 30))
@@ -162,7 +164,7 @@ def bee():
 
 # ------------------------------------------------------------- 2 ladybird
 def ladybird():
-    W, H = 112, 134
+    W, H = 112, 150
     fr = Frame(W, H, "l")
     dark, red = "#4A3558", "#F2453D"
     body = (fr.antenna(46, 124, 34, 140, -6, dark) + fr.antenna(66, 124, 78, 140, 6, dark) +
@@ -173,7 +175,7 @@ def ladybird():
                     ((36, 66, 8), (76, 66, 8), (30, 40, 7), (82, 40, 7), (44, 20, 6.5), (68, 20, 6.5)))
     shell = (fr.ell(57, 52, 45, 44, red, stroke=5, extra=spots) +
              fr.line([(57, 95), (57, 9)], K.PLUM, 3.5))
-    fr.window("Insect2_Part5", shell, (57.15, 68.5), (104, 124))
+    fr.window("Insect2_Part5", shell, (57.15, 68.5), (104, 128))
     fr.window("Insect2_Part6", fr.eye(42.64, 110.53, 9.5), (42.64, 110.53), (24, 24))
     fr.window("Insect2_Part7", fr.lid(42.64, 111.39, 11.5, dark), (42.64, 111.39), (30, 30))
     legs(2, dark, dark)
@@ -181,7 +183,7 @@ def ladybird():
 
 # --------------------------------------------------------------- 3 beetle
 def beetle():
-    W, H = 132, 154
+    W, H = 132, 160
     fr = Frame(W, H, "t")
     under, shellc = "#5B3F9E", K.GRAPE
     body = (fr.antenna(55, 140, 40, 154 - 4, -8, under) + fr.antenna(75, 140, 90, 154 - 4, 8, under) +
@@ -192,7 +194,7 @@ def beetle():
              "".join(fr.disc(x, y, 4.5, K.SUNNY, stroke=K.PLUM, sw=2) for x, y in ((50, 40), (82, 40), (66, 24))))
     shell = (fr.ell(66, 60, 48, 50, shellc, stroke=5, extra=shine) + fr.line([(66, 108), (66, 12)], K.PLUM, 3.5) +
              fr.ell(66, 108, 26, 9, K.lighter(shellc, 0.2), stroke=3.5))
-    fr.window("Insect3_Part5", shell, (64.35, 84.02), (108, 150))
+    fr.window("Insect3_Part5", shell, (64.35, 84.02), (108, 156))
     # Eyes sit a little apart from their pictures' centres; the mirrored second one follows.
     fr.window("Insect3_Part6", fr.eye(52.5, 129.34, 9.5), (54.11, 129.34), (28, 24))
     fr.window("Insect3_Part7", fr.lid(52.5, 129.34, 11.5, under), (52.4, 128.48), (32, 30))
@@ -201,7 +203,7 @@ def beetle():
 
 # ------------------------------------------------------ 4 caterpillar bug
 def caterpillar():
-    W, H = 144, 154
+    W, H = 144, 162
     fr = Frame(W, H, "c")
     green, dark, headc = K.GRASS, K.LEAF, "#A5E89A"
     body = (fr.ell(72, 26, 46, 22, K.darker(green, 0.08), stroke=4.5) +
@@ -214,7 +216,7 @@ def caterpillar():
     dots = "".join(fr.disc(x, y, r, K.SUNNY, stroke=K.PLUM, sw=2.5) for x, y, r in
                    ((56, 27, 6), (88, 27, 6), (50, 56, 7), (94, 56, 7), (54, 87, 6.5), (90, 87, 6.5)))
     dots += "".join(fr.disc(72, y, 3.5, K.WHITE, 0.7) for y in (27, 56, 87))
-    fr.window("Insect4_Part5", dots, (71.56, 77.42), (70, 110))
+    fr.window("Insect4_Part5", dots, (71.56, 77.42), (70, 120))
     fr.window("Insect4_Part6", fr.eye(60.47, 128.72, 10), (60.47, 128.72), (26, 26))
     fr.window("Insect4_Part7", fr.lid(60.47, 128.72, 12, headc), (60.47, 128.72), (30, 30))
     legs(4, dark, dark)
@@ -222,10 +224,10 @@ def caterpillar():
 
 # ------------------------------------------------------------------ 5 ant
 def ant():
-    W, H = 140, 150
+    W, H = 140, 158
     fr = Frame(W, H, "a")
     red, dark = "#E8743B", "#8A3F1F"
-    body = (fr.ell(70, 42, 56, 40, red, stroke=5) + fr.ell(70, 88, 42, 20, K.lighter(red, 0.08), stroke=4.5) +
+    body = (fr.ell(70, 43, 56, 39, red, stroke=5) + fr.ell(70, 88, 42, 20, K.lighter(red, 0.08), stroke=4.5) +
             fr.antenna(60, 140, 44, 148, -10, dark) + fr.antenna(80, 140, 96, 148, 10, dark) +
             fr.ell(70, 122, 32, 25, K.lighter(red, 0.12), stroke=4.5) +
             fr.cheeks([(48, 110), (92, 110)], 5.5) + fr.smile(70, 106, 6))
@@ -235,8 +237,8 @@ def ant():
             fr.oval(52, 62, 14, 8, K.WHITE, 0.35) + fr.oval(58, 94, 10, 5, K.WHITE, 0.35))
     fr.window("Insect5_Part5", band, (69.8, 79.67), (100, 140))
     # The eye pictures' centres stand close together; the eyes are drawn further out.
-    fr.window("Insect5_Part6", fr.eye(57, 121, 9.5), (62.97, 120.72), (34, 24))
-    fr.window("Insect5_Part7", fr.lid(57, 121, 11.5, K.lighter(red, 0.12)), (62.97, 120.72), (36, 28))
+    fr.window("Insect5_Part6", fr.eye(57, 121, 9.5), (62.97, 120.72), (38, 24))
+    fr.window("Insect5_Part7", fr.lid(57, 121, 11.5, K.lighter(red, 0.12)), (62.97, 120.72), (40, 30))
     legs(5, dark, dark)
 
 

@@ -19,7 +19,7 @@ for n in range(1, 14):
     c = COLOURS[n - 1]
     kind = n % 3
     if kind == 1:      # eighth note
-        d = M.eighth_note_d(10, 8, 62)
+        d = M.eighth_note_d(10, 3, 62)   # head clear of the bottom edge
         body = M.path(d, c, K.PLUM, 4)
     elif kind == 2:    # beamed pair
         body = ('<g stroke="%s" stroke-width="4" stroke-linejoin="round">' % K.PLUM +

@@ -39,10 +39,14 @@ FACES = {
     21: ("SEMICIRCLE", (226.26, 99.81), (123.01, 99.81), (172.5, 61.33)),
 }
 
-COLOURS = [K.SKY, K.PINK, K.GRASS, K.ORANGE, K.CHERRY, K.SUNNY, K.GRAPE, K.DEEP_SKY,
-           K.mix(K.PINK, K.ORANGE, 0.5), K.mix(K.GRASS, K.SKY, 0.5), K.SUNNY, K.PINK,
-           K.CHERRY, K.GRAPE, K.ORANGE, K.SKY, K.GRASS, K.mix(K.GRAPE, K.PINK, 0.5),
+# No pink or pinkish shape: the list's buttons are pink.
+COLOURS = [K.SKY, "#2EC4B6", K.GRASS, K.ORANGE, K.CHERRY, K.SUNNY, K.GRAPE, K.DEEP_SKY,
+           K.GRASS, K.mix(K.GRASS, K.SKY, 0.5), K.SUNNY, K.DEEP_SKY,
+           K.CHERRY, K.GRAPE, K.ORANGE, K.SKY, K.GRASS, K.CHERRY,
            K.DEEP_SKY, K.SUNNY, K.mix(K.ORANGE, K.SUNNY, 0.5)]
+# Many-sided shapes whose list icons get sharp corners with a dot on each, so a child can
+# count 7, 8 and 9 at button size.
+COUNTED = {10: 5, 11: 6, 12: 7, 13: 8, 14: 9}
 
 
 def regular(cx, cy, r, n, rot=-90):
@@ -93,8 +97,9 @@ def crescent_d(w, h):
     return K.poly_d(run[::6] + inner[::4])
 
 
-def shape_geometry(i):
-    """(width, height, path data in SVG coordinates) of character i."""
+def shape_geometry(i, corners=None):
+    """(width, height, path data in SVG coordinates) of character i. Given a list `corners`,
+    a regular polygon gets sharp corners and appends them to it."""
     m = 8  # margin for the outline and shadow
     if i == 1:
         w = h = 226
@@ -140,13 +145,17 @@ def shape_geometry(i):
         ys = [p[1] for p in pts]
         h = int(max(ys) - min(ys) + 2 * m + 0.5)
         pts = [(x + w / 2, y - min(ys) + m) for x, y in pts]
-        return w, h, K.rounded_poly_d(pts, 18)
+        if corners is not None:
+            corners.extend(pts)
+        return w, h, K.rounded_poly_d(pts, 18 if corners is None else 4)
     if i == 11:
         w = 326
         r = w / 2 - m
         h = int(r * math.sqrt(3) + 2 * m + 0.5)
         pts = regular(w / 2, h / 2, r, 6, 0)
-        return w, h, K.rounded_poly_d(pts, 20)
+        if corners is not None:
+            corners.extend(pts)
+        return w, h, K.rounded_poly_d(pts, 20 if corners is None else 4)
     if i == 15:
         w, h = 272, 204
         return w, h, K.rounded_poly_d([(m + 58, m), (w - m, m), (w - m - 58, h - m), (m, h - m)], 18)
@@ -158,7 +167,7 @@ def shape_geometry(i):
         return w, h, K.rounded_poly_d([(w / 2, m), (w - m, h - 196), (w / 2, h - m), (m, h - 196)], 18)
     if i == 18:
         w, h = 292, 292
-        a, b = 56, w - 56
+        a, b = 96, w - 96   # arms a third of the width: a plus sign, not a notched square
         pts = [(a, m), (b, m), (b, a), (w - m, a), (w - m, b), (b, b), (b, h - m), (a, h - m),
                (a, b), (m, b), (m, a), (a, a)]
         return w, h, K.rounded_poly_d(pts, 16)
@@ -195,14 +204,19 @@ for i in range(1, 22):
 
     # List icons: the shape alone, scaled into a 96 x 96 box; the selected one
     # is white with a coloured rim and a sparkle, on the button's selected face.
+    corners = [] if i in COUNTED else None
+    if corners is not None:
+        w, h, d = shape_geometry(i, corners)
     s = 84 / max(w, h)
     tr = 'transform="translate(%s %s) scale(%s) translate(%s %s)"' % (F(48), F(48), F(s), F(-w / 2), F(-h / 2))
+    dots = "".join('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (F(x), F(y), F(5.5 / s), K.PLUM)
+                   for x, y in corners or ())
     icon = ('<g %s filter="url(#shadow-s)"><path d="%s" fill="%s" stroke="%s" stroke-width="%s" '
-            'stroke-linejoin="round"/></g>' % (tr, d, col, K.PLUM, F(4 / s)))
+            'stroke-linejoin="round"/>%s</g>' % (tr, d, col, K.PLUM, F(4 / s), dots))
     K.write(OUT, "Shape_Btn%d" % i, K.doc(96, 96, icon))
     sel = ('<g %s filter="url(#shadow-s)"><path d="%s" fill="%s" stroke="%s" stroke-width="%s" '
            'stroke-linejoin="round"/><path d="%s" fill="none" stroke="%s" stroke-width="%s" '
-           'stroke-linejoin="round"/></g>' % (tr, d, K.WHITE, K.PLUM, F(4 / s), d, col, F(9 / s)))
+           'stroke-linejoin="round"/>%s</g>' % (tr, d, K.WHITE, K.PLUM, F(4 / s), d, col, F(9 / s), dots))
     sel += '<path d="%s" fill="%s" stroke="%s" stroke-width="2"/>' % (K.star_d(80, 16, 13, 6), K.SUNNY, K.PLUM)
     K.write(OUT, "Shape_Btn_sel%d" % i, K.doc(96, 96, sel))
 

@@ -283,9 +283,12 @@ def sky(gid, top, bottom):
 
 
 def cloud(cx, cy, s):
-    d = (K.circle_d(cx, cy, 26 * s) + K.circle_d(cx + 30 * s, cy - 14 * s, 30 * s)
-         + K.circle_d(cx + 62 * s, cy, 24 * s) + K.rrect_d(cx - 10 * s, cy - 4 * s, 84 * s, 28 * s, 14 * s))
-    return '<path d="%s" fill="#FFFFFF" opacity="0.92"/>' % d
+    # One path per puff: the circles and the rounded base wind opposite ways, so
+    # in a single path their overlaps would cancel into sky-coloured holes.
+    parts = (K.circle_d(cx, cy, 26 * s), K.circle_d(cx + 30 * s, cy - 14 * s, 30 * s),
+             K.circle_d(cx + 62 * s, cy, 24 * s), K.rrect_d(cx - 10 * s, cy - 4 * s, 84 * s, 28 * s, 14 * s))
+    return ('<g fill="#FFFFFF" opacity="0.92">%s</g>'
+            % "".join('<path d="%s"/>' % d for d in parts))
 
 
 def hills(y, colour, amp, seed):
