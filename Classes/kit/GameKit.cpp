@@ -34,6 +34,10 @@ void useVoiceList() {
     eng::AudioEngine::setVoiceFiles(std::move(voices));
 }
 
+unsigned playUnderVoice(const std::string& file) {
+    return eng::AudioEngine::playEffect(file, false, 1.f, 0.f, kUnderVoiceGain);
+}
+
 void stopLoop(unsigned& id) {
     if (eng::AudioEngine::isEffectPlaying(id)) eng::AudioEngine::stopEffect(id);
     id = 0;

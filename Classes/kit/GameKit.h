@@ -24,6 +24,10 @@ unsigned playEffect(const std::string& file, bool loop = false);
 // Tells the audio engine which effects are spoken words (the kit's "Voices.txt"), so they play
 // at the listener's voice volume.
 void useVoiceList();
+// An effect that starts together with a spoken word (a jingle under praise, a tap under a
+// letter's name), played about 9 dB down so it does not mask the word.
+constexpr float kUnderVoiceGain = 0.35f;
+unsigned playUnderVoice(const std::string& file);
 // Cuts a looping sound off if it still plays and forgets its id. Scenes call it when they go,
 // however they are left, so a loop never sounds on under the next scene.
 void stopLoop(unsigned& id);

@@ -118,7 +118,10 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     AudioState& s = state();
     if (++s.lastId == 0) ++s.lastId;  // 0 means "no sound" to callers
     unsigned id = s.lastId;
-    emitAudio("effect play \"%s\" id=%u loop=%d", file.c_str(), id, loop ? 1 : 0);
+    if (gain == 1.f)
+        emitAudio("effect play \"%s\" id=%u loop=%d", file.c_str(), id, loop ? 1 : 0);
+    else
+        emitAudio("effect play \"%s\" id=%u loop=%d gain=%.2f", file.c_str(), id, loop ? 1 : 0, double(gain));
     std::string path = resolve(file);
     if (!path.empty()) backend().playEffect(id, path, file, loop, pitch, pan, clampVolume(gain) * s.kindGain(kindOf(file)));
     return id;

@@ -55,6 +55,13 @@ credits="$logs/CREDITS.md"
 cmp -s "$credits" "$ASSETS_DIR/CREDITS.md" || cp "$credits" "$ASSETS_DIR/CREDITS.md"
 
 /usr/bin/python3 "$kit/check_manifests.py" "$root" "$ASSETS_DIR"
+# Clipped art, look-alike pictures of a group, one-shots off their loudness, uneven
+# instruments, loop seams.
+if ! /usr/bin/python3 "$kit/check_kit.py" "$root" >"$logs/kit.log"; then
+  cat "$logs/kit.log" >&2
+  exit 1
+fi
+tail -1 "$logs/kit.log"
 # Tuned notes (instrument keys, strings, chords) sound at their notes.
 command -v aubiopitch >/dev/null || { echo "build: aubiopitch not found (Debian aubio-tools)" >&2; exit 1; }
 if ! /usr/bin/python3 "$kit/sounds/check_pitch.py" "$root" >"$logs/pitch.log"; then

@@ -255,7 +255,7 @@ void AlphabetViwe::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 }
 
 void AlphabetViwe::tapCaseButton() {
-    GameKit::playEffect("Btn_tap.mp3");
+    GameKit::playUnderVoice("Btn_tap.mp3");
     Case_Btn->runAction(
         eng::Sequence::create({eng::TintTo::create(0, kCaseGrey), eng::TintTo::create(0.5f, eng::Color3B::WHITE)}));
     eng::AudioEngine::stopEffect(Case_Sound_Id);
@@ -281,13 +281,13 @@ void AlphabetViwe::tapCaseButton() {
 void AlphabetViwe::tapObject() {
     eng::AudioEngine::stopEffect(Word_Sound_Id);
     Word_Sound_Id = GameKit::playEffect(Pictures::numbered("Abc_Obj_Snd%d.mp3", Letter_Index));
-    GameKit::playEffect("Btn_tap.mp3");
+    GameKit::playUnderVoice("Btn_tap.mp3");
     Object_Pic->runAction(
         eng::Sequence::create({eng::ScaleTo::create(0.1f, 0), eng::EaseBackOut::create(eng::ScaleTo::create(0.8f, 1.f))}));
 }
 
 void AlphabetViwe::tapBigLetter() {
-    GameKit::playEffect("Btn_tap.mp3");
+    GameKit::playUnderVoice("Btn_tap.mp3");
     eng::AudioEngine::stopEffect(Word_Sound_Id);
     Word_Sound_Id = GameKit::playEffect(Pictures::numbered("Abc_%d.mp3", Letter_Index));
     Big_Letter->runAction(eng::Spawn::create(

@@ -181,7 +181,7 @@ void Comper_View::answerRight(eng::Sprite* board) {
     eng::ParticleSystem* sparkle = eng::ParticleSystem::create("Find_Objec.plist");
     sparkle->setPosition(board->getPosition());
     addChild(sparkle, 10);
-    GameKit::playEffect("Stack_Complete.mp3");
+    GameKit::playUnderVoice("Stack_Complete.mp3");
     board->setTexture("Right_Box.png");
     ++Right_Count;
     lockInput(kRightLock);
@@ -197,7 +197,7 @@ void Comper_View::answerRight(eng::Sprite* board) {
 }
 
 void Comper_View::answerWrong(eng::Sprite* board) {
-    GameKit::playEffect("wrong_answer.mp3");
+    GameKit::playUnderVoice("wrong_answer.mp3");
     GameKit::playEffect(Pictures::numbered("Wrong_%d.mp3", int(GameRandom::mod(5)) + 1));
     eng::Animation* flash = eng::Animation::create();
     flash->addSpriteFrameWithFile("Comp_Board.png");

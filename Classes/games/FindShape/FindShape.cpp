@@ -173,7 +173,7 @@ void FindShape::answerRight(eng::Sprite* picture) {
     for (int i = 0; i < kPictures; ++i) files.push_back(pictureName(Next.kinds[i], Next.variants[i]));
     Pictures::prefetch(files);
     GameKit::playEffect(kKindSounds[Target_Kind]);
-    GameKit::playEffect("right_answer.mp3");
+    GameKit::playUnderVoice("right_answer.mp3");
     eng::Vec2 home = Shadow->getPosition();
     if (Target_Kind == 3) home.y -= kTriangleDrop;
     picture->runAction(eng::EaseBackOut::create(eng::JumpTo::create(0.7f, home, 100, 1)));
@@ -181,7 +181,7 @@ void FindShape::answerRight(eng::Sprite* picture) {
     eng::ParticleSystem* sparkle = eng::ParticleSystem::create("Find_Objec.plist");
     sparkle->setPosition(Shadow->getPosition());
     addChild(sparkle, 10);
-    GameKit::playEffect("Stack_Complete.mp3");
+    GameKit::playUnderVoice("Stack_Complete.mp3");
     picture->runAction(eng::Sequence::create({eng::ScaleTo::create(0.3f, 1.2f), eng::ScaleTo::create(0.3f, 1.f)}));
 
     ++Right_Answers;
@@ -200,7 +200,7 @@ void FindShape::answerRight(eng::Sprite* picture) {
 
 void FindShape::answerWrong(eng::Sprite* picture) {
     GameKit::playEffect(Pictures::numbered("Wrong_%d.mp3", int(GameRandom::mod(5)) + 1));
-    GameKit::playEffect("wrong_answer.mp3");
+    GameKit::playUnderVoice("wrong_answer.mp3");
     picture->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, 0.8f), eng::ScaleTo::create(0.2f, 1.f)}));
     picture->runAction(eng::Sequence::create(
         {eng::MoveBy::create(0.1f, eng::Vec2(-15, 15)), eng::MoveBy::create(0.1f, eng::Vec2(15, -15)),

@@ -268,7 +268,7 @@ void Maths_View::onTouchEnded(eng::Touch* touch, eng::Event* event) {
 void Maths_View::answerWrong(eng::Sprite* button, eng::Label* label) {
     button->setTexture("Math_Worng_Btn.png");
     label->enableOutline(opaque(Colors[kWrongOutline]), kOutlineWidth);
-    GameKit::playEffect("wrong_answer.mp3");
+    GameKit::playUnderVoice("wrong_answer.mp3");
     GameKit::playEffect(Pictures::numbered("Wrong_%d.mp3", int(GameRandom::mod(5)) + 1));
 }
 
@@ -277,7 +277,7 @@ void Maths_View::answerRight(eng::Sprite* button, eng::Label* label) {
     eng::ParticleSystem* sparkle = eng::ParticleSystem::create("Find_Objec.plist");
     sparkle->setPosition(Result_Box->getPosition());
     addChild(sparkle, 10);
-    GameKit::playEffect("Stack_Complete.mp3");
+    GameKit::playUnderVoice("Stack_Complete.mp3");
     lockInput(kRightLock);
     button->setTexture("Math_Right_Btn.png");
     label->enableOutline(opaque(Colors[kRightOutline]), kOutlineWidth);

@@ -85,9 +85,10 @@ def siren(p, rng):
         f = np.convolve(np.concatenate([f[-len(k):], f, f[:len(k)]]), k, "same")[len(k):-len(k)]
     else:
         f = p["f0"] + (p["f1"] - p["f0"]) * (0.5 - 0.5 * np.cos(2 * np.pi * ph))
-    phase = 2 * np.pi * np.cumsum(f) / S.SR
-    # Trim the phase so the loop closes on a whole number of cycles.
-    total = phase[-1] + 2 * np.pi * f[-1] / S.SR
+    # Phase 0 at the first sample; the sample after the last (the loop's first again) must come
+    # out at a whole number of cycles, so trim the phase to that.
+    phase = 2 * np.pi * np.concatenate([[0.0], np.cumsum(f[1:])]) / S.SR
+    total = phase[-1] + 2 * np.pi * f[0] / S.SR
     phase *= (2 * np.pi * round(total / (2 * np.pi))) / total
     tone = np.sin(phase) + 0.35 * np.sin(2 * phase) + 0.15 * np.sin(3 * phase)
     return 0.6 * tone

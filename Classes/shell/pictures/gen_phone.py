@@ -171,7 +171,17 @@ def hand():
     # below-left of the target (or its top-right corner on it).
     w, h = 130, 150
     art = K.emoji("backhand-index-pointing-up", 66, 72, 126, rot=24, uid="h")
-    K.write(OUT, "Ind_Hand", K.doc(w, h, '<g filter="url(#shadow-s)">%s</g>' % art))
+    # A plum outline inside a white rim: the yellow hand reads on yellow pictures and the rim
+    # on dark ones.
+    edge = ('<filter id="hand-edge" x="-15%" y="-15%" width="130%" height="130%">'
+            '<feMorphology in="SourceAlpha" operator="dilate" radius="3" result="inner"/>'
+            '<feFlood flood-color="{plum}"/><feComposite in2="inner" operator="in" result="plum"/>'
+            '<feMorphology in="SourceAlpha" operator="dilate" radius="6" result="outer"/>'
+            '<feFlood flood-color="#FFFFFF"/><feComposite in2="outer" operator="in" result="rim"/>'
+            '<feMerge><feMergeNode in="rim"/><feMergeNode in="plum"/><feMergeNode in="SourceGraphic"/>'
+            '</feMerge></filter>').format(plum=K.PLUM)
+    K.write(OUT, "Ind_Hand", K.doc(w, h, '<g filter="url(#shadow-s)"><g filter="url(#hand-edge)">%s</g></g>' % art,
+                                   edge))
 
 
 def glow():

@@ -263,7 +263,7 @@ def sound_buttons():
 # ---------------------------------------------------------------- loading
 
 def loading():
-    K.write(OUT, "Loading_cloud", K.doc(310, 190, '<g filter="url(#shadow)">%s</g>' % cloud(155, 92, 270, 150)))
+    K.write(OUT, "Loading_cloud", K.doc(310, 190, '<g filter="url(#shadow)">%s</g>' % cloud(155, 92, 256, 142)))
     w, h = 540, 220
     ids = K.Ids("l")
     body = K.blob(ids, K.rrect_d(14, 30, w - 28, 150, 75), K.CREAM, (14, 30, w - 28, 150), stroke=6, shadow=True)

@@ -656,7 +656,11 @@ def limit(x, ceiling_db):
     """Look-ahead peak limiter: a smooth gain curve that dips just enough
     around each peak, so short transients are tamed without distortion."""
     ceiling = 10 ** (ceiling_db / 20)
-    mono = np.max(np.abs(x), axis=1) if x.ndim == 2 else np.abs(x)
+    # Peaks between samples count too (the true peak is measured 4x oversampled): a click's
+    # can stand well above its samples, and the final check would scale the whole sound down.
+    up = np.abs(signal.resample_poly(x, 4, 1, axis=0))
+    up = up.reshape(len(x), 4, -1).max(axis=(1, 2)) if x.ndim == 2 else up.reshape(len(x), 4).max(axis=1)
+    mono = np.maximum(up, np.max(np.abs(x), axis=1) if x.ndim == 2 else np.abs(x))
     need = np.minimum(1.0, ceiling / np.maximum(mono, 1e-9))
     w = int(0.004 * SR) | 1
     held = minimum_filter1d(need, size=2 * w + 1, mode="nearest")
@@ -667,6 +671,19 @@ def limit(x, ceiling_db):
 
 
 MAX_LIMIT_DB = 4.0  # at most this much peak reduction to reach the target
+MAX_EXTRA_DB = 9.0  # a synth short of its target after that is raised this much more at most
+
+
+def soft_clip(x, ceiling_db):
+    """Rounds off what rises above two thirds of the ceiling (a tanh knee): a pop or a click is
+    nearly all peak, which a limiter only turns down, while rounding its top adds loudness."""
+    ceiling = 10 ** (ceiling_db / 20)
+    knee = ceiling * 2 / 3
+    a = np.abs(x)
+    over = a > knee
+    y = x.copy()
+    y[over] = np.sign(x[over]) * (knee + (ceiling - knee) * np.tanh((a[over] - knee) / (ceiling - knee)))
+    return y
 
 
 def trim_tail(x, db=-55):
@@ -687,8 +704,15 @@ def shape_ends(entry, x):
 
 def finish(entry, x, tmp, ceiling=PEAK_LIMIT_DBTP):
     """Scales to the loudness target. Peaks that would cross the ceiling are
-    limited, by up to MAX_LIMIT_DB; a sound needing more stays quieter."""
+    limited, by up to MAX_LIMIT_DB; a synth needing more is soft-clipped."""
     lufs, peak = measure(x, tmp)
+    # Loudness is gated at -70 LUFS, so a quiet render's faint tail only counts once it is
+    # turned up: bring it near its target first, then measure what the gain must be.
+    for _ in range(3):
+        if abs(entry.lufs - lufs) < 0.1:
+            break
+        x = x * 10 ** ((entry.lufs - lufs) / 20)
+        lufs, peak = measure(x, tmp)
     gain = entry.lufs - lufs
     if peak + gain <= ceiling:
         return x * 10 ** (gain / 20)
@@ -700,6 +724,18 @@ def finish(entry, x, tmp, ceiling=PEAK_LIMIT_DBTP):
         if short < 0.2 or gain >= ceiling - peak + MAX_LIMIT_DB:
             break
         gain = min(gain + short, ceiling - peak + MAX_LIMIT_DB)
+    if entry.kind == "synth" and short > 0.3:
+        # Still under its target (a hit or a mallet with one tall first peak): effects and
+        # notes go through a soft clipper rather than stay quieter than the others. The
+        # overtones it adds above the coder's band are cut before measuring, as the coder would.
+        top = gain + MAX_EXTRA_DB
+        for _ in range(6):
+            gain = min(gain + short, top)
+            y = limit(band_limit(entry, soft_clip(x * 10 ** (gain / 20), ceiling - 0.5)), ceiling - 0.3)
+            l2, p2 = measure(y, tmp)
+            short = entry.lufs - l2
+            if abs(short) < 0.2 or gain >= top:
+                break
     if p2 > ceiling:
         y = y * 10 ** ((ceiling - p2) / 20)
     return y
@@ -717,19 +753,20 @@ def encode_mp3(x, tmp):
     return mp3
 
 
-def mp3_peak(mp3, tmp):
+def mp3_peak(mp3, tmp, channels):
+    # Decoded in its own channels: a mono file spread to two would read 3 dB low.
     raw = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", mp3,
-                          "-f", "f32le", "-ac", "2", "-"], capture_output=True,
+                          "-f", "f32le", "-ac", str(channels), "-"], capture_output=True,
                          check=True).stdout
-    y = np.frombuffer(raw, np.float32).reshape(-1, 2)
-    return measure(y.astype(np.float64), tmp)[1]
+    y = np.frombuffer(raw, np.float32)
+    return measure((y.reshape(-1, 2) if channels == 2 else y).astype(np.float64), tmp)[1]
 
 
 def encode(entry, x, tmp, out):
     # MP3 coding can push peaks up a little: check the decoded file and
     # back off the gain if it crossed -1 dBTP.
     mp3 = encode_mp3(x, tmp)
-    peak = mp3_peak(mp3, tmp)
+    peak = mp3_peak(mp3, tmp, x.ndim)
     if peak > -1.2:
         mp3 = encode_mp3(x * 10 ** ((-1.2 - peak) / 20), tmp)
     os.replace(mp3, out)
@@ -739,11 +776,33 @@ RENDER = {"music": render_music, "speech": render_speech,
           "synth": render_synth}
 
 
+def band_limit(entry, x):
+    """Cuts what the MP3 coder drops anyway (above about 15 kHz mono, 16.5 kHz stereo) before the
+    loudness is set: a sampled note with strong overtones up there was set to its target and
+    then came out of the coder several LU quieter. A loop is filtered as one of its repeats."""
+    from scipy.signal import butter, sosfiltfilt
+    sos = butter(8, (16500 if x.ndim == 2 else 15000) / (SR / 2), output="sos")
+    if not entry.loop:
+        return sosfiltfilt(sos, x, axis=0)
+    n = len(x)
+    return sosfiltfilt(sos, np.concatenate([x, x, x]), axis=0)[n:2 * n]
+
+
 def build_one(entry, root, out_dir):
     with tempfile.TemporaryDirectory() as tmp:
-        x = shape_ends(entry, RENDER[entry.kind](entry, root, tmp))
-        x = finish(entry, x, tmp)
-        encode(entry, x, tmp, os.path.join(out_dir, entry.out))
+        x = shape_ends(entry, band_limit(entry, RENDER[entry.kind](entry, root, tmp)))
+        y = finish(entry, x, tmp)
+        if entry.kind == "synth":
+            # A clipped click can overshoot in the coder: finish again under a lower ceiling,
+            # so the loudness holds where backing off the gain would lose it.
+            ceiling = PEAK_LIMIT_DBTP
+            for _ in range(2):
+                over = mp3_peak(encode_mp3(y, tmp), tmp, y.ndim) + 1.2
+                if over <= 0:
+                    break
+                ceiling -= over + 0.1
+                y = finish(entry, x, tmp, ceiling)
+        encode(entry, y, tmp, os.path.join(out_dir, entry.out))
     return entry.out
 
 

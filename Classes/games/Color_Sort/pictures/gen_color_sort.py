@@ -23,7 +23,7 @@ def save(name, w, h, body, defs=""):
 
 # Twelve colours a child names differently (one green, one blue, one pink): sorting is by
 # colour, so no two may read as shades of one another.
-COLOURS = ["#E8302F", "#FF8C1A", "#FFDD33", "#3DBB4C", "#2962E8", "#8A4FD8",
+COLOURS = ["#E8302F", "#FF8C1A", "#FFDD33", "#3DBB4C", "#1F6FEB", "#A23BD0",
            "#FF80C4", "#8D5A2F", "#33303A", "#FFFFFF", "#1CC9C0", "#9AA3AD"]
 
 # ---- background: a soft playroom wall with a floor, 760 x 1300

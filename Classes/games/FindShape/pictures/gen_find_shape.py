@@ -158,9 +158,12 @@ for v, (fill, extra) in enumerate(circles, 1):
 # --------------------------------------------------------------- triangles
 TB = (8, 10, 220, 196)
 tris = []
-# 1 a pizza slice: crust at the bottom
-tris.append((CHEESE, rect(0, 180, TW, 40, TAN) + "".join(
-    circ(x, y, 14, RED, 1, K.darker(RED, 0.3), 2) for x, y in [(118, 80), (92, 140), (148, 150)])))
+# 1 a pizza slice: a thick crust, red sauce showing at the edges, big pepperoni and basil
+tris.append(("#E2452F", '<path d="%s" fill="%s"/>' % (K.rounded_poly_d([(118, 34), (200, 178), (36, 178)], 12), CHEESE)
+             + rect(0, 172, TW, 48, "#C8843C") + path("M20 176H216", "none", K.darker("#C8843C", 0.25), 4)
+             + "".join(circ(x, y, 17, "#C62828", 1, K.darker("#C62828", 0.35), 2.5) for x, y in [(118, 84), (88, 142), (150, 146)])
+             + "".join('<ellipse cx="%s" cy="%s" rx="9" ry="5" fill="%s" transform="rotate(-30 %s %s)"/>'
+                       % (F(x), F(y), K.LEAF, F(x), F(y)) for x, y in [(124, 118), (112, 160)])))
 # 2 a warning sign
 tris.append((RED, '<path d="%s" fill="%s"/>' % (K.rounded_poly_d([(118, 44), (198, 190), (38, 190)], 10), K.SUNNY)
              + rect(110, 90, 16, 56, P, 8) + circ(118, 166, 9, P)))
@@ -170,9 +173,9 @@ tris.append((K.ORANGE, path("M118 20L118 206", "none", K.darker(K.ORANGE, 0.3), 
 # 4 a party hat: stripes, dots and a pompom
 tris.append((K.GRAPE, "".join(path("M0 %dL236 %d" % (y, y - 60), "none", K.SUNNY, 12) for y in (110, 160, 210, 260))
              + circ(118, 26, 14, K.PINK, 1, P, 3)))
-# 5 a wedge of cheese with holes
-tris.append((CHEESE, "".join(circ(x, y, r, K.darker(CHEESE, 0.18)) for x, y, r in
-                             [(118, 80, 12), (90, 150, 16), (150, 140, 10), (170, 186, 8), (60, 190, 9)])))
+# 5 a wedge of cheese: pale, plain, with big round holes
+tris.append(("#FFE98A", "".join(circ(x, y, r, "#E8B84A", 1, K.darker("#E8B84A", 0.2), 2) for x, y, r in
+                                [(116, 86, 15), (86, 150, 21), (150, 140, 13), (172, 186, 10), (54, 190, 11)])))
 # 6 a watermelon slice
 tris.append(("#FF6B7A", rect(0, 180, TW, 40, K.GRASS) + rect(0, 172, TW, 10, "#E8FFD8")
              + "".join('<ellipse cx="%s" cy="%s" rx="4" ry="7" fill="%s"/>' % (F(x), F(y), P)
@@ -185,13 +188,15 @@ tris.append((K.LEAF, path("M60 120Q118 140 176 120M40 170Q118 196 196 170", "non
 # 8 a mountain with snow
 tris.append(("#8A93A0", path("M76 86L118 10L160 86L140 76L128 92L112 74L96 92Z", K.WHITE, "none", 0)
              + path("M118 120L150 206M90 160L70 206", "none", K.darker("#8A93A0", 0.2), 5)))
-# 9 a sandwich half: bread, lettuce and tomato
-tris.append(("#F5D08A", '<path d="%s" fill="%s"/>' % (K.rounded_poly_d([(118, 40), (196, 184), (40, 184)], 10), "#FFF1CF")
-             + path("M58 160Q88 148 118 160Q148 172 178 160", "none", K.GRASS, 10)
-             + path("M70 138H166", "none", RED, 8)))
-# 10 a nacho chip with specks
-tris.append(("#F4B63F", "".join(circ(x, y, 4, K.darker("#F4B63F", 0.3)) for x, y in
-                                [(118, 60), (100, 100), (140, 110), (80, 160), (120, 150), (160, 170), (60, 190)])))
+# 9 a sandwich half: a brown crust round white bread, thick lettuce, tomato and cheese
+tris.append(("#B9783A", '<path d="%s" fill="%s"/>' % (K.rounded_poly_d([(118, 44), (194, 182), (42, 182)], 10), "#FFF6E0")
+             + path("M60 142H176", "none", K.SUNNY, 12)
+             + path("M54 160Q72 146 90 160Q108 174 126 160Q144 146 162 160Q176 170 186 162", "none", K.GRASS, 14)
+             + "".join(circ(x, y, 10, RED, 1, K.darker(RED, 0.3), 2) for x, y in [(92, 122), (128, 120)])))
+# 10 a toasted nacho chip with a dip of green guacamole
+tris.append(("#D98A2B", "".join(circ(x, y, 5, K.darker("#D98A2B", 0.35)) for x, y in
+                                [(100, 100), (140, 110), (80, 160), (120, 170), (160, 176), (60, 190)])
+             + path("M96 80Q104 46 124 52Q146 48 146 76Q150 100 120 100Q92 102 96 80Z", "#7CC242", K.darker("#7CC242", 0.4), 3)))
 
 for v, (fill, extra) in enumerate(tris, 1):
     thing("Shape_Idnt_3_%d" % v, TRI_D, TB, fill, extra, TW, TH)

@@ -168,9 +168,13 @@ TEST_F(FindShapeTest, TheRightPictureSpeaksItsShapeAndJumpsOntoTheShadow) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         openWithTargetKind(c.kind);
         const double t = answerRight();
-        EXPECT_EQ(plays(c.sound, t).size(), 1u);
-        EXPECT_EQ(plays("right_answer.mp3", t).size(), 1u);
-        EXPECT_EQ(plays("Stack_Complete.mp3", t).size(), 1u);
+        ASSERT_EQ(plays(c.sound, t).size(), 1u);
+        // The word at full gain, both jingles well under it.
+        EXPECT_EQ(plays(c.sound, t)[0].find("gain="), std::string::npos) << plays(c.sound, t)[0];
+        for (const char* jingle : {"right_answer.mp3", "Stack_Complete.mp3"}) {
+            ASSERT_EQ(plays(jingle, t).size(), 1u) << jingle;
+            EXPECT_NE(plays(jingle, t)[0].find("gain=0.35"), std::string::npos) << plays(jingle, t)[0];
+        }
         const auto sparkles = all("ParticleSystem", "Find_Objec.plist");
         ASSERT_EQ(sparkles.size(), 1u);
         EXPECT_FLOAT_EQ(sparkles[0].x, 326.83f);

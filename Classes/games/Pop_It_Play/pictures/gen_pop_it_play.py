@@ -99,7 +99,7 @@ for shape, rows in BOARDS.items():
 S = W_BUBBLE
 for c, colour in enumerate(ROW_COLOURS, 1):
     dark = K.darker(colour, 0.3)
-    socket = ('<circle cx="%s" cy="%s" r="36" fill="%s" stroke="%s" stroke-width="3"/>'
+    socket = ('<circle cx="%s" cy="%s" r="35" fill="%s" stroke="%s" stroke-width="3"/>'
               % (F(S / 2), F(S / 2 + 1), dark, K.PLUM))
     save("Pop_Button_%d_1" % c, S, S, socket)
     dome = (K.blob(ids, K.circle_d(S / 2, S / 2 - 2, 31), colour, (S / 2 - 31, S / 2 - 33, 62, 62), stroke=3) +
