@@ -114,6 +114,9 @@ bool Pop_It_Play::init() {
     Panel = Setting_panel::create();
     addChild(Panel, 2);
     Flash = Pictures::add(this, "Effect.png", eng::Vec2(320, 568), 2);
+    // The glow is nearly white only near its middle: grown, that part hides the whole board
+    // while it swaps.
+    Flash->setScale(kFlashScale);
     Flash->setOpacity(0);
 
     registerListeners();

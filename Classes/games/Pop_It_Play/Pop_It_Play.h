@@ -31,6 +31,7 @@ public:
     static constexpr uint8_t kRaised = 255;
     static constexpr uint8_t kPopped = 254;
     static constexpr uint8_t kDisabled = 220;
+    static constexpr float kFlashScale = 4.f;  // "Effect.png" grown to cover the board
     static constexpr float kRowDelay = 0.12f;
     static constexpr float kCompletionLock = 6.5f;
     // Bubbles per shape, 1-based.

@@ -263,6 +263,13 @@ TEST_F(PopIt, NextAndPreviousFlashRebuildAndStopAtTheEnds) {
     EXPECT_EQ(prevBtn->getOpacity(), 255);
     EXPECT_EQ(prevBtn->getColor(), eng::Color3B::WHITE);
     eng::Sprite* flash = picture(v, "Effect.png");
+    // The glow's nearly white middle (alpha 219 and more within 126 of its 400 half-width)
+    // reaches every corner of the board's outline picture.
+    const eng::Rect board = outline(v)->getBoundingBox();
+    const float core = flash->getBoundingBox().size.width / 2 * 126.f / 400.f;
+    for (const eng::Vec2& corner : {eng::Vec2(board.getMinX(), board.getMinY()), eng::Vec2(board.getMaxX(), board.getMinY()),
+                                    eng::Vec2(board.getMinX(), board.getMaxY()), eng::Vec2(board.getMaxX(), board.getMaxY())})
+        EXPECT_LE(corner.distance(flash->getPosition()), core) << corner.x << "," << corner.y;
     waitUntil(t + kFrame + 0.48);
     EXPECT_EQ(outline(v)->getFileName(), "Pop_Img_1.png");
     waitUntil(t + kFrame + 0.52);
