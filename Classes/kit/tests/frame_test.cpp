@@ -4,6 +4,8 @@
 #include "engine/scene/SceneFactory.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SceneRegistry.h"
+#include "engine/core/Director.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/core/Trace.h"
 #include "support/ShellTest.h"
 
@@ -98,6 +100,18 @@ TEST_F(Frame, CelebrationTimeline) {
     double sparkle = first("audio effect play \"Odd_One_Out_Particle.mp3\"", w);
     EXPECT_NEAR(clap - w, 1.2, 0.03);
     EXPECT_NEAR(sparkle, clap, 1e-6);
+
+    // The confetti keeps falling while the screen stays dim (it lifts at 5.6 s), with no more
+    // pieces than its burst.
+    waitUntil(w + 5.1);
+    EXPECT_NE(spriteLine("Black_Image.png").find("opacity=180"), std::string::npos);
+    const eng::ParticleSystem* confetti = nullptr;
+    for (eng::Node* layer : eng::Director::getInstance()->getRunningScene()->getChildren())
+        for (eng::Node* n : layer->getChildren())
+            if (auto* p = dynamic_cast<const eng::ParticleSystem*>(n)) confetti = p;
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_GE(confetti->getParticleCount(), 200);
+    EXPECT_LE(confetti->getParticleCount(), 260);
 
     // Touches are refused until 6.1 s.
     run("tap 320 500");
