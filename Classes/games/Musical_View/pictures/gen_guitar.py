@@ -9,8 +9,8 @@ OUT = M.out_dir()
 ids = K.Ids("g")
 WOOD, WOOD_D = "#F2A65A", "#B86B2E"
 
-# Body picture 440 x 850 centred (305.08, 518.42): design y 93..943.
-W, H = 440, 850
+# Body picture 440 x 860 centred (305.08, 518.42): design y 88..948 (clear of the foot and head).
+W, H = 440, 860
 X0, YT = 305.08 - W / 2, 518.42 + H / 2
 
 

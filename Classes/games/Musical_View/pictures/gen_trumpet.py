@@ -17,11 +17,11 @@ for k in range(1, 9):
     body = K.blob(ids, d, colour, (2, 2, KW - 4, KH - 4), stroke=3.5) + M.circle(KW - 20, KH / 2, 6, K.WHITE, K.PLUM, 2.5)
     M.save(OUT, "Trumpet_Key_%d" % k, KW, KH, body)
 
-# Body: 300 x 820 centred (321.44, 510.23): bell from y 920 down to 780 (design),
+# Body: 300 x 860 centred (321.44, 510.23): bell from y 920 down to 780 (design),
 # the valve tube x 290..372 over the keys (y 330..660), mouthpiece at the bottom
 # (y 114..152).
-W, H = 300, 820
-CX, TOP = 321.44 - (321.44 - W / 2), 920
+W, H = 300, 860   # room above the bell rim (its top was cut), same centre
+CX, TOP = 321.44 - (321.44 - W / 2), 940
 
 
 def local(x, y):
