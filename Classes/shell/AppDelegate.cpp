@@ -3,6 +3,7 @@
 #include "Classes/kit/GameKit.h"
 #include "Classes/shell/GameGlobals.h"
 #include "Classes/shell/MainScreen.h"
+#include "engine/text/FontAtlasCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -80,6 +81,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::log("AppShell IPAD_ORG_HEIGHT = %d", win.width > win.height ? 640 : 1136);
 
     GameKit::useVoiceList();
+    // A damaged font file must not leave labels blank: another of the game's fonts stands in.
+    eng::FontAtlasCache::instance().setFallbackFonts({"POETSENONE-REGULAR.TTF", "Chewy Bubble.ttf", "Chalkboy.ttf"});
+
     eng::AudioEngine::playBackgroundMusic("BG_Music.mp3", true);
     eng::AudioEngine::setBackgroundMusicVolume(0.055f);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/PlistParser.h"
 #include "engine/core/Random.h"
@@ -25,6 +26,12 @@ float spread() { return Random::uniform(-1.f, 2.f); }
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 uint8_t toByte(float v) { return uint8_t(clamp01(v) * 255.f + 0.5f); }
+
+// The design area: the unit in which fill budgets are counted.
+double screenArea() {
+    Size s = Director::getInstance()->getWinSize();
+    return s.width > 0 && s.height > 0 ? double(s.width) * double(s.height) : 640.0 * 1136.0;
+}
 
 // The factors GL ES 2 takes for glBlendFunc.
 bool isBlendFactor(unsigned f) { return f <= 1 || (f >= 0x0300 && f <= 0x0308) || (f >= 0x8001 && f <= 0x8004); }
@@ -168,6 +175,17 @@ ParticleSystem::Config ParticleSystem::describe(const PlistValue& d, const std::
         reportError("particle file \"%s\" names no texture file (embedded texture data is not supported)",
                     name.c_str());
 
+    // Count and size together: a particle fills at most the screen (the rest is clipped).
+    const double largest = std::max({0.0, double(c.startSize) + std::fabs(double(c.startSizeVar)),
+                                     double(c.endSize) + std::fabs(double(c.endSizeVar))});
+    const double screens = std::min(largest * largest / screenArea(), 1.0);
+    if (total > 0 && screens * total > kMaxSystemFillScreens) {
+        const int kept = std::max(1, int(kMaxSystemFillScreens / screens));
+        reportError("particle file \"%s\": %d particles of size up to %g would fill %.1f screens; cut to %d "
+                    "(a system may fill %g)",
+                    name.c_str(), total, largest, screens * total, kept, kMaxSystemFillScreens);
+        total = kept;
+    }
     c.totalParticles = total;
     return c;
 }
@@ -373,6 +391,12 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& transform) {
     const Vec2 anchor = getAnchorPointInPoints();
     Affine toNode;
     if (_positionType == PositionType::FREE) toNode = transform.inverse();
+    // What every effect queued this frame may fill together; particles past it wait for a
+    // frame with room, so no number of systems can stall the frame.
+    float projW = 0, projH = 0;
+    renderer.getProjectionOrtho(projW, projH);
+    const double target = double(projW) * double(projH);
+    double& frameFill = renderer.queuedEffectFill();
 
     for (int i = 0; i < _particleCount; ++i) {
         const Particle& p = _particles[size_t(i)];
@@ -401,6 +425,18 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& transform) {
         q.tl = {v.x, v.y, r, g, b, al, u0, vTop};
         v = corner(1, 1);
         q.tr = {v.x, v.y, r, g, b, al, u1, vTop};
+        const double area = std::fabs(double(q.br.x - q.bl.x) * double(q.tl.y - q.bl.y) -
+                                      double(q.br.y - q.bl.y) * double(q.tl.x - q.bl.x));
+        const double fill = target > 0 ? std::min(area, target) : area;
+        if (target > 0 && frameFill + fill > kMaxFrameFillScreens * target) {
+            if (!_fillCutReported) {
+                _fillCutReported = true;
+                reportError("particle effects fill over %g screens a frame: \"%s\" drew %d of %d particles",
+                            kMaxFrameFillScreens, _fileName.c_str(), i, _particleCount);
+            }
+            break;
+        }
+        frameFill += fill;
         renderer.addQuad(tex, _config.blend, q);
     }
 }

@@ -27,6 +27,11 @@ public:
     static constexpr double kMaxLifespan = 1000;       // seconds
     static constexpr double kMaxParticleSize = 10000;  // design units
     static constexpr double kMaxEmissionRate = 100000;  // particles per second
+    // Each key alone may be in range while together they are not (10,000 particles the size of
+    // the screen): the fill a system may ask for, in screens (the largest effect shipped covers
+    // under half of one), and the fill all effects together may queue in one frame.
+    static constexpr double kMaxSystemFillScreens = 4;
+    static constexpr double kMaxFrameFillScreens = 8;
 
     // Everything a description file sets (angles in degrees, sizes and speeds in design units).
     struct Config {
@@ -140,6 +145,7 @@ private:
     PositionType _positionType = PositionType::FREE;
     RefPtr<Texture2D> _texture;
     bool _textureLoaded = false;
+    bool _fillCutReported = false;
 };
 
 using ParticleSystemQuad = ParticleSystem;

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstring>
 
 namespace eng {
@@ -18,6 +19,30 @@ void Image::limitSide(int side) {
     if (side > 0) gMaxSide = side < kMaxSide ? side : kMaxSide;
 }
 
+namespace {
+// libpng takes a chunk's stated length on trust up to its own limit, and for text chunks going
+// over it is only a warning: a few bytes claiming a gigabyte made it allocate one. Read from
+// memory, no chunk can be longer than what is left of the data.
+bool chunksFit(const unsigned char* data, size_t size, std::string* error) {
+    size_t at = 8;  // past the signature; libpng judges the signature itself
+    while (size >= 8 && at + 8 <= size) {
+        const unsigned char* c = data + at;
+        const size_t length = size_t(c[0]) << 24 | size_t(c[1]) << 16 | size_t(c[2]) << 8 | size_t(c[3]);
+        if (length > size - at - 8) {
+            std::string type;
+            for (int i = 4; i < 8; ++i) type += std::isalpha(c[i]) ? char(c[i]) : '?';
+            if (error)
+                *error = "PNG chunk \"" + type + "\" claims " + std::to_string(length) + " bytes, more than the " +
+                         std::to_string(size - at - 8) + " left in the file";
+            return false;
+        }
+        if (std::memcmp(c + 4, "IEND", 4) == 0) break;
+        at += 12 + length;  // length, type, data, checksum
+    }
+    return true;
+}
+}  // namespace
+
 unsigned long Image::decodeCount() { return gDecodes.load(); }
 
 std::string Image::sideLimitMessage(int width, int height, int limit) {
@@ -31,6 +56,7 @@ bool Image::initWithPngData(const unsigned char* data, size_t size, std::string*
 
 bool Image::initWithPngData(const unsigned char* data, size_t size, std::string* error, int maxSide) {
     ++gDecodes;
+    if (!chunksFit(data, size, error)) return false;
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;

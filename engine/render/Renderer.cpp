@@ -569,6 +569,7 @@ void Renderer::discardQueue() {
     _queuedTargets = 0;
     _queuedClip.clear();
     _batchBase = 0;
+    _queuedEffectFill = 0;
 }
 
 void Renderer::flush() {
@@ -636,6 +637,7 @@ void Renderer::flush() {
     _queuedTargets = 0;
     _queuedClip.clear();
     _batchBase = 0;
+    _queuedEffectFill = 0;
     if (_program) {
         // Others drawing after us (render targets clearing, tests) expect blending on.
         glEnable(GL_BLEND);

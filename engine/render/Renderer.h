@@ -137,6 +137,10 @@ public:
     // screens stay far below it; only frames of many thousands of sprites are split.
     static constexpr uint32_t kIndicesPerSubmit = 8192 * 3;
 
+    // Fill (target units squared) that effects queued since the queue was last emptied, so
+    // effects can share a budget per frame.
+    double& queuedEffectFill() { return _queuedEffectFill; }
+
     // Debugging where the fill goes: while a log is set, each queued piece of drawing adds its
     // area (as counted in drawnArea) under the node that queued it.
     struct DrawnPart {
@@ -205,6 +209,7 @@ private:
     bool _softwareRasteriser = false;  // see bindFramebuffer and releaseDeletedTextures
     uint32_t _indicesSinceSubmit = 0;
     double _drawnArea = 0;
+    double _queuedEffectFill = 0;
     std::vector<DrawnPart>* _drawLog = nullptr;
     const void* _drawSource = nullptr;
     // The last remembered frame.

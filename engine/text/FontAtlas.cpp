@@ -69,6 +69,20 @@ bool FontAtlas::init(const std::string& path, float fontSize, int outlineWidth, 
     return true;
 }
 
+bool FontAtlas::loadsGlyphs() const {
+    // FreeType reads the glyphs past the end of a file cut short as empty ones: a letter or a
+    // digit without a single point is such a glyph.
+    for (const char* range : {"09", "AZ", "az"})
+        for (char c = range[0]; c <= range[1]; ++c) {
+            FT_UInt index = FT_Get_Char_Index(_face, FT_ULong(c));
+            if (index == 0) continue;
+            if (FT_Load_Glyph(_face, index, FT_LOAD_NO_HINTING) != 0) return false;
+            const FT_GlyphSlot g = _face->glyph;
+            if (g->format == FT_GLYPH_FORMAT_OUTLINE && g->outline.n_points == 0) return false;
+        }
+    return true;
+}
+
 const GlyphInfo& FontAtlas::glyph(char32_t codePoint) {
     auto it = _glyphs.find(codePoint);
     if (it != _glyphs.end()) return it->second;

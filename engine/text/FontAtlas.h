@@ -33,6 +33,9 @@ public:
     // Opens the font at `path`; false when FreeType cannot read it.
     bool init(const std::string& path, float fontSize, int outlineWidth, Color4B textColor,
               Color4B outlineColor);
+    // Whether the letters and digits the font maps load and have outlines: a damaged file (cut
+    // short) opens, then gives blank glyphs.
+    bool loadsGlyphs() const;
 
     // The glyph of a code point, rasterised and packed on first use.
     const GlyphInfo& glyph(char32_t codePoint);

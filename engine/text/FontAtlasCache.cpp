@@ -27,6 +27,11 @@ FT_Library FontAtlasCache::library() {
 
 FontAtlas* FontAtlasCache::get(const std::string& fontFile, float fontSize, int outlineWidth,
                                Color4B textColor, Color4B outlineColor) {
+    return find(fontFile, fontSize, outlineWidth, textColor, outlineColor, true);
+}
+
+FontAtlas* FontAtlasCache::find(const std::string& fontFile, float fontSize, int outlineWidth, Color4B textColor,
+                                Color4B outlineColor, bool fallBack) {
     if (outlineWidth <= 0) {
         outlineWidth = 0;
         outlineColor = Color4B(0, 0, 0, 0);  // unused: keep one atlas per text colour
@@ -35,26 +40,39 @@ FontAtlas* FontAtlasCache::get(const std::string& fontFile, float fontSize, int 
     std::snprintf(look, sizeof look, "|%.2f|%d|%02x%02x%02x%02x|%02x%02x%02x%02x", double(fontSize),
                   outlineWidth, textColor.r, textColor.g, textColor.b, textColor.a, outlineColor.r,
                   outlineColor.g, outlineColor.b, outlineColor.a);
+    if (auto sub = _substitutes.find(fontFile); sub != _substitutes.end())
+        return sub->second.empty() ? nullptr : find(sub->second, fontSize, outlineWidth, textColor, outlineColor, false);
     std::string key = fontFile + look;
     auto it = _atlases.find(key);
     if (it != _atlases.end()) return it->second;
-    if (_reported.count(fontFile)) return nullptr;
 
+    std::string problem;
     std::string path = FileUtils::instance().fullPathFor(fontFile);
-    if (path.empty()) {
-        reportError("missing font \"%s\"", fontFile.c_str());
-        _reported.insert(fontFile);
-        return nullptr;
-    }
     auto* atlas = new FontAtlas();
-    if (!atlas->init(path, fontSize, outlineWidth, textColor, outlineColor)) {
-        reportError("cannot read font \"%s\"", fontFile.c_str());
-        _reported.insert(fontFile);
-        atlas->release();
-        return nullptr;
+    if (path.empty())
+        problem = "missing font \"" + fontFile + "\"";
+    else if (!atlas->init(path, fontSize, outlineWidth, textColor, outlineColor))
+        problem = "cannot read font \"" + fontFile + "\"";
+    else if (!_sound.count(fontFile) && !atlas->loadsGlyphs())
+        problem = "font \"" + fontFile + "\" is damaged: its glyphs do not load";
+    if (problem.empty()) {
+        _sound.insert(fontFile);
+        _atlases[key] = atlas;
+        return atlas;
     }
-    _atlases[key] = atlas;
-    return atlas;
+    atlas->release();
+    // Every label in that font would be blank: one that loads takes its place for good.
+    _substitutes[fontFile] = "";
+    for (const std::string& other : _fallbacks) {
+        if (!fallBack || _substitutes.count(other)) continue;
+        if (FontAtlas* instead = find(other, fontSize, outlineWidth, textColor, outlineColor, false)) {
+            _substitutes[fontFile] = other;
+            reportError("%s; \"%s\" is used instead", problem.c_str(), other.c_str());
+            return instead;
+        }
+    }
+    reportError("%s", problem.c_str());
+    return nullptr;
 }
 
 void FontAtlasCache::letGo(FontAtlas* atlas) {
@@ -76,13 +94,13 @@ void FontAtlasCache::purgeUnused() {
             ++it;
         }
     }
-    _reported.clear();
 }
 
 void FontAtlasCache::purgeAll() {
     for (auto& kv : _atlases) kv.second->release();
     _atlases.clear();
-    _reported.clear();
+    _substitutes.clear();
+    _sound.clear();
 }
 
 size_t FontAtlasCache::pageCount() const {

@@ -3,15 +3,19 @@
 // file, and the scene using it must keep running.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "Classes/kit/GameFrame.h"
 #include "Classes/shell/GameGlobals.h"
 #include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/render/TextureCache.h"
@@ -25,7 +29,9 @@ namespace {
 class CorruptAssetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("toyphone-corrupt-" + std::to_string(::getpid()));
+        // A folder per round: particle descriptions are remembered by where the file was found.
+        dir = fs::temp_directory_path() /
+              ("toyphone-corrupt-" + std::to_string(::getpid()) + "-" + std::to_string(round));
         fs::remove_all(dir);
         fs::create_directories(dir);
         // Every asset as a link, so the scenes find all they need except the broken three.
@@ -55,6 +61,15 @@ protected:
         return s;
     }
 
+    // Asset `name` as shipped, with the numbers of the given plist keys replaced.
+    std::string withKeys(const std::string& name, const std::vector<std::pair<std::string, std::string>>& keys) {
+        std::string text = head(name, 1 << 20);
+        for (const auto& [key, value] : keys)
+            text = std::regex_replace(text, std::regex("(<key>" + key + "</key>\\s*)<(real|integer)>[^<]*</(real|integer)>"),
+                                      "$1<real>" + value + "</real>");
+        return text;
+    }
+
     void launch() {
         host::HarnessOptions opt;
         opt.assetRoot = dir.string();
@@ -81,6 +96,7 @@ protected:
     }
 
     fs::path dir;
+    int round = 0;
     std::unique_ptr<host::Harness> harness;
 };
 
@@ -126,6 +142,99 @@ TEST_F(CorruptAssetTest, CelebrationReportsMalformedParticleFileAndGameGoesOn) {
     ASSERT_TRUE(harness->runLine("tap 320 500", 2, &err)) << err;
     harness->frames(60);
     EXPECT_EQ(runningLayer(), frame);
+}
+
+TEST_F(CorruptAssetTest, ParticleFileWhoseNumbersFillTheScreenThousandsOfTimesIsCutAndTheSceneRuns) {
+    // Every number within its own range; count and size together are what the frame cannot afford.
+    struct Case {
+        const char* what;
+        const char* particles;
+        const char* cut;  // what the error line says was kept
+    } cases[] = {
+        {"10,000 particles of size 10,000", "10000", "10000 particles of size up to 10010 would fill 10000.0 screens; cut to 4"},
+        {"50 particles of size 10,000", "50", "50 particles of size up to 10010 would fill 50.0 screens; cut to 4"},
+    };
+    // The letter buttons of the alphabet board's first row: each tap bursts "Btn_tap.plist".
+    const float letters[3][2] = {{80, 560}, {270, 560}, {460, 560}};
+    const double screen = 640.0 * 1136.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        corrupt("Btn_tap.plist", withKeys("Btn_tap.plist", {{"maxParticles", c.particles},
+                                                            {"startParticleSize", "10000"},
+                                                            {"finishParticleSize", "10000"},
+                                                            {"emissionRate", "100000"},
+                                                            {"particleLifespan", "5"},
+                                                            {"duration", "-1"}}));
+        launch();
+        std::string err;
+        ASSERT_TRUE(harness->runLine("game 2", 1, &err)) << err;
+        harness->frames(90);
+        ASSERT_EQ(lastScene(), "AlphabetViwe");
+        // Three bursts at once: each system is cut, and together they stay within a frame's budget.
+        auto began = std::chrono::steady_clock::now();
+        double worst = 0;
+        int frames = 0;
+        for (const auto& at : letters) {
+            harness->touchDown(at[0], at[1]);
+            harness->frames(1);
+            harness->touchUp(at[0], at[1]);
+            for (int i = 0; i < 20 && std::chrono::steady_clock::now() - began < std::chrono::seconds(30); ++i, ++frames) {
+                harness->frames(1);
+                worst = std::max(worst, eng::Renderer::instance().drawnArea() / screen);
+            }
+        }
+        EXPECT_EQ(frames, 60) << "60 frames took over 30 s";
+        // The board itself draws about two screens; the effects add at most eight.
+        EXPECT_LT(worst, 11);
+        auto errors = errorsNaming("Btn_tap.plist");
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.front().find(c.cut), std::string::npos) << errors.front();
+        EXPECT_EQ(lastScene(), "AlphabetViwe");
+        TearDown();
+        ++round;
+        SetUp();
+    }
+}
+
+TEST_F(CorruptAssetTest, FontCutShortIsReportedOnceAndAnotherFontDrawsTheClock) {
+    // The status bar's clock font, cut to a quarter: it opens, then no glyph of it loads.
+    const std::string font = "POETSENONE-REGULAR.TTF";
+    corrupt(font, head(font, size_t(fs::file_size(fs::path(TOYPHONE_ASSET_DIR) / font) / 4)));
+    launch();
+    std::string err;
+    ASSERT_TRUE(harness->runLine("game 7", 1, &err)) << err;
+    harness->frames(60);
+    // The clock at two times: if its digits are drawn, the pictures differ where it stands.
+    auto clockPixels = [&](const char* time, int line) {
+        const std::string shot = (dir / "clock.png").string();
+        EXPECT_TRUE(harness->runLine(std::string("clock ") + time, line, &err)) << err;
+        harness->frames(70);  // the clock shows the time it reads each second
+        EXPECT_TRUE(harness->runLine("shot " + shot, line + 1, &err)) << err;
+        std::ifstream in(shot, std::ios::binary);
+        std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        eng::Image image;
+        EXPECT_TRUE(image.initWithPngData(reinterpret_cast<const unsigned char*>(png.data()), png.size(), &err)) << err;
+        return image;
+    };
+    eng::Image nine = clockPixels("09:30", 2), eleven = clockPixels("11:11", 4);
+    ASSERT_EQ(nine.width(), 640);
+    ASSERT_EQ(eleven.width(), 640);
+    int differing = 0;
+    for (int y = 1136 - 1064 - 24; y < 1136 - 1064 + 24; ++y)
+        for (int x = 322 - 60; x < 322 + 60; ++x) {
+            size_t at = (size_t(y) * 640 + size_t(x)) * 4;
+            differing += nine.pixels()[at] != eleven.pixels()[at] || nine.pixels()[at + 1] != eleven.pixels()[at + 1];
+        }
+    EXPECT_GT(differing, 100) << "the clock draws nothing";
+    // One line, naming the file and what stands in for it, however many labels use the font.
+    auto errors = errorsNaming(font);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("font \"POETSENONE-REGULAR.TTF\" is damaged: its glyphs do not load; \"Chewy Bubble.ttf\" is used instead"),
+              std::string::npos)
+        << errors[0];
+    ASSERT_TRUE(harness->runLine("game 8", 6, &err)) << err;  // another scene, other labels
+    harness->frames(60);
+    EXPECT_EQ(errorsNaming(font).size(), 1u);
 }
 
 }  // namespace
