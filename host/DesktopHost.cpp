@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -347,6 +349,16 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
     // Audio is started by the audio backend, so a machine without sound still plays.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "toyphone: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Without a display SDL falls back to drawing off screen: a window nobody sees, running until
+    // killed. Only a driver asked for by name may be one of those.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr, "toyphone: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                             "run with --headless for the scripted harness\n");
+        SDL_Quit();
         return 1;
     }
     int w = opt.screenWidth, h = opt.screenHeight;

@@ -10,7 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Application.h"
 #include "engine/audio/AudioEngine.h"
@@ -145,11 +147,14 @@ struct Harness::Impl {
 
     // Draws the current frame into an off-screen target of the device size and saves it, so a
     // shot never depends on the window's own framebuffer.
-    bool saveShot(const std::string& path) {
+    bool saveShot(const std::string& path, std::string& why) {
         eng::Size fs = view->getFrameSize();
         int w = int(fs.width), h = int(fs.height);
         eng::RenderTexture* rt = eng::RenderTexture::create(w, h);
-        if (!rt) return false;
+        if (!rt) {
+            why = "cannot make an off-screen target of " + std::to_string(w) + " x " + std::to_string(h);
+            return false;
+        }
         eng::Size design = eng::Director::getInstance()->getWinSize();
         eng::Renderer& r = eng::Renderer::instance();
         r.setProjectionOrtho(design.width, design.height);
@@ -162,12 +167,15 @@ struct Harness::Impl {
         if (d->getOverlay()) d->getOverlay()->visit(r, eng::Affine::IDENTITY, true);
         rt->end();
         std::vector<unsigned char> rows(size_t(w) * size_t(h) * 4), top(rows.size());
-        if (!rt->readPixels(0, 0, w, h, rows.data())) return false;
+        if (!rt->readPixels(0, 0, w, h, rows.data())) {
+            why = "cannot read the pixels back";
+            return false;
+        }
         size_t stride = size_t(w) * 4;
         for (int y = 0; y < h; ++y)
             std::copy(rows.begin() + long(size_t(h - 1 - y) * stride), rows.begin() + long(size_t(h - y) * stride),
                       top.begin() + long(size_t(y) * stride));
-        return eng::Image::savePng(path, w, h, top.data());
+        return eng::Image::savePng(path, w, h, top.data(), &why);
     }
 
     void step() {
@@ -333,9 +341,11 @@ void Harness::touchDown(float x, float y) { touchDown(1, x, y); }
 void Harness::touchMove(float x, float y) { touchMove(1, x, y); }
 void Harness::touchUp(float x, float y) { touchUp(1, x, y); }
 
+// In the background the app gets no touches, as on a phone: they would act only after it came
+// back.
 void Harness::touchDown(int finger, float x, float y) {
     Impl& m = *_impl;
-    if (finger < 1 || finger > kMaxFingers) return;
+    if (finger < 1 || finger > kMaxFingers || m.inBackground) return;
     Impl::Finger& f = m.fingers[finger - 1];
     // A finger put down again without lifting: the system has lost the first touch, so it is
     // cancelled (no lift, no tap) and nothing stays claimed.
@@ -351,7 +361,7 @@ void Harness::touchDown(int finger, float x, float y) {
 
 void Harness::touchMove(int finger, float x, float y) {
     Impl& m = *_impl;
-    if (finger < 1 || finger > kMaxFingers || !m.fingers[finger - 1].down) return;
+    if (finger < 1 || finger > kMaxFingers || !m.fingers[finger - 1].down || m.inBackground) return;
     Impl::Finger& f = m.fingers[finger - 1];
     auto p = m.toPixels(x, y);
     f.x = x;
@@ -362,7 +372,7 @@ void Harness::touchMove(int finger, float x, float y) {
 
 void Harness::touchUp(int finger, float x, float y) {
     Impl& m = *_impl;
-    if (finger < 1 || finger > kMaxFingers || !m.fingers[finger - 1].down) return;
+    if (finger < 1 || finger > kMaxFingers || !m.fingers[finger - 1].down || m.inBackground) return;
     Impl::Finger& f = m.fingers[finger - 1];
     auto p = m.toPixels(x, y);
     f.touch.setTouchInfo(finger - 1, p.x, p.y);
@@ -443,6 +453,7 @@ bool cmdDrag(Harness::Impl& m, const ScriptLine& l, std::string&) {
     return true;
 }
 bool cmdKey(Harness::Impl& m, const ScriptLine&, std::string&) {
+    if (m.inBackground) return true;  // as touches
     if (m.dialog.isOpen()) {
         // The back key closes an open host dialog, like a phone's.
         m.dialog.close();
@@ -532,17 +543,30 @@ bool cmdDump(Harness::Impl& m, const ScriptLine&, std::string&) {
 }
 bool cmdShot(Harness::Impl& m, const ScriptLine& l, std::string& why) {
     const std::string& path = l.args[0];
+    if (m.frame == 0) {
+        why = "shot before the first frame: nothing is on the screen yet (wait or run frames first)";
+        return false;
+    }
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         why = "cannot write " + path + ": not a plain file";
         return false;
     }
-    // Written beside the target and renamed over it, so a kill mid-write leaves the previous
-    // picture whole.
-    std::string part = path + ".part" + std::to_string(::getpid());
-    if (!m.saveShot(part) || std::rename(part.c_str(), path.c_str()) != 0) {
+    // Written beside the target under a short name and renamed over it, so a kill mid-write
+    // leaves the previous picture whole, and a name only the target cannot have is reported as
+    // the target's.
+    const size_t slash = path.rfind('/');
+    const std::string part = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".shot-" +
+                             std::to_string(::getpid()) + ".part";
+    std::string problem;
+    bool saved = m.saveShot(part, problem);
+    if (saved && std::rename(part.c_str(), path.c_str()) != 0) {
+        saved = false;
+        problem = std::strerror(errno);
+    }
+    if (!saved) {
         std::remove(part.c_str());
-        why = "cannot write " + path;
+        why = "cannot write " + path + ": " + problem;
         return false;
     }
     return true;

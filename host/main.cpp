@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,28 @@ bool hasAssets(const std::string& dir) {
     return any;
 }
 
+// The first failure to write standard output (0: none). Every line after it would be lost, so
+// the run stops and says so instead of ending as if all was well.
+int gOutputErrno = 0;
+
+void printLine(const std::string& line) {
+    if (gOutputErrno) return;
+    errno = 0;
+    if (std::fputs(line.c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF) {
+        gOutputErrno = errno ? errno : EIO;
+        host::requestStop(SIGPIPE);  // ends the frame loop as a stop signal would
+    }
+}
+
+// Exits 1 naming the output's failure, if there was one (after a last flush of what is left).
+void exitIfOutputFailed() {
+    if (!gOutputErrno && std::fflush(stdout) != 0) gOutputErrno = errno ? errno : EIO;
+    if (!gOutputErrno) return;
+    std::fprintf(stderr, "toyphone: cannot write the output to standard output: %s; lines were lost\n",
+                 std::strerror(gOutputErrno));
+    std::_Exit(1);
+}
+
 // Opens a script for reading: "-" is standard input; a folder or an unreadable file is refused.
 int openScript(const std::string& path, std::string& why) {
     int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -108,7 +131,7 @@ int main(int argc, char** argv) {
             stats = true;
         } else if (a == "--script") {
             const char* v = value("--script");
-            if (!v) return usage("--script needs a file name (or - for standard input)");
+            if (!v || !*v) return usage("--script needs a file name (or - for standard input)");
             script = v;
         } else if (a == "--screen") {
             const char* v = value("--screen");
@@ -126,7 +149,7 @@ int main(int argc, char** argv) {
             monkeySet = true;
         } else if (a == "--scene") {
             const char* v = value("--scene");
-            if (!v) return usage("--scene needs a scene class name");
+            if (!v || !*v) return usage("--scene needs a scene class name");
             opt.startScene = v;
         } else if (a == "--require-all-scenes") {
             requireAll = true;
@@ -181,6 +204,11 @@ int main(int argc, char** argv) {
         return host::runDesktop(opt, screenSet, fullscreen);
     }
 
+    // Closed, its number would go to the next file opened, and every line with it.
+    if (::fcntl(STDOUT_FILENO, F_GETFL) < 0) {
+        std::fprintf(stderr, "toyphone: cannot write the output to standard output: %s\n", std::strerror(errno));
+        return 1;
+    }
     int scriptFd = -1;
     if (!script.empty()) {
         std::string why;
@@ -194,10 +222,7 @@ int main(int argc, char** argv) {
     // SDL would turn SIGTERM and SIGINT into quit events that a headless run never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     host::installStopHandlers();
-    auto print = [](const std::string& line) {
-        std::fputs(line.c_str(), stdout);
-        std::fputc('\n', stdout);
-    };
+    auto print = printLine;
     // A monkey run prints only its own lines (scenes entered, errors, summary); a script's lines
     // stream out as they come and are not kept.
     opt.keepOutput = monkeySet;
@@ -219,20 +244,21 @@ int main(int argc, char** argv) {
         host::ScriptReader reader(scriptFd);
         rc = harness.runScript(reader);
     }
+    exitIfOutputFailed();
     if (host::stopRequested()) {
         // The script runner has already said why; a monkey says it after its summary.
         if (rc < 128) rc = harness.stopForSignal();
         harness.finish();
         for (const std::string& line : harness.output()) print(line);
         harness.clearOutput();
+        exitIfOutputFailed();
         std::fprintf(stderr, "toyphone: stopped by %s\n", host::stopSignalName());
-        std::fflush(stdout);
         std::_Exit(rc);
     }
     harness.finish();
     if (monkeySet)
         for (const std::string& line : harness.output()) print(line);  // the stats line
-    std::fflush(stdout);
+    exitIfOutputFailed();
     // Leave without tearing down GL and audio objects in static destructors.
     std::_Exit(rc);
 }

@@ -23,8 +23,16 @@ public:
     // Full path of an asset name, or "" when no such file exists. Names that try to leave the
     // asset folder ("..", absolute paths) are refused.
     std::string fullPathFor(const std::string& name) const;
-    // Whole file contents, or nothing when it cannot be read.
-    std::optional<std::vector<unsigned char>> readFile(const std::string& name) const;
+    // Whole file contents, or nothing when it is missing, cannot be read, is over its kind's
+    // size limit or finds no memory; `why` then says which ("missing" for no such file).
+    std::optional<std::vector<unsigned char>> readFile(const std::string& name, std::string* why = nullptr) const;
+    // The same by path, for threads that must not look at the search paths; false with `why`.
+    static bool readPath(const std::string& path, std::vector<unsigned char>& data, std::string& why);
+    // The most a file of each kind may hold, by its extension: far above any asset shipped (the
+    // largest picture is 0.2 MB, the largest particle file 3 KB, the largest font 0.3 MB), low
+    // enough that a wrong file cannot take the memory: pictures 64 MB, particle and other
+    // property lists 8 MB, fonts 32 MB, anything else 16 MB.
+    static size_t sizeLimitFor(const std::string& name);
 
 private:
     FileUtils();

@@ -1,5 +1,7 @@
 #include "engine/core/PlistParser.h"
 
+#include <new>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -133,6 +135,17 @@ bool readValue(const pugi::xml_node& node, PlistValue& out, std::string& error, 
 }  // namespace
 
 bool PlistParser::parse(const char* data, size_t size, PlistValue& out, std::string& error) {
+    // A document too big for the memory left is one that cannot be read, not the game's end.
+    try {
+        return parseDocument(data, size, out, error);
+    } catch (const std::bad_alloc&) {
+        out = PlistValue();
+        error = "not enough memory to read it";
+        return false;
+    }
+}
+
+bool PlistParser::parseDocument(const char* data, size_t size, PlistValue& out, std::string& error) {
     out = PlistValue();
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(data, size);
@@ -155,9 +168,10 @@ bool PlistParser::parse(const char* data, size_t size, PlistValue& out, std::str
 }
 
 bool PlistParser::parseFile(const std::string& assetName, PlistValue& out, std::string& error) {
-    auto bytes = FileUtils::instance().readFile(assetName);
+    std::string why;
+    auto bytes = FileUtils::instance().readFile(assetName, &why);
     if (!bytes) {
-        error = "cannot read file";
+        error = why == "missing" ? "missing" : "cannot read it: " + why;
         return false;
     }
     return parse(reinterpret_cast<const char*>(bytes->data()), bytes->size(), out, error);

@@ -34,6 +34,9 @@ public:
     static bool parse(const char* data, size_t size, PlistValue& out, std::string& error);
     // Reads an asset by name and parses it.
     static bool parseFile(const std::string& assetName, PlistValue& out, std::string& error);
+
+private:
+    static bool parseDocument(const char* data, size_t size, PlistValue& out, std::string& error);
 };
 
 }  // namespace eng

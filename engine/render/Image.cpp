@@ -1,10 +1,14 @@
 #include "engine/render/Image.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cctype>
 #include <cstring>
+#include <new>
 
 namespace eng {
 
@@ -71,7 +75,16 @@ bool Image::initWithPngData(const unsigned char* data, size_t size, std::string*
         return false;
     }
     img.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(img));
+    std::vector<unsigned char> pixels;
+    try {
+        pixels.resize(PNG_IMAGE_SIZE(img));
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = "not enough memory for its " + std::to_string(img.width) + " x " + std::to_string(img.height) +
+                     " pixels";
+        png_image_free(&img);
+        return false;
+    }
     if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {
         if (error) *error = img.message[0] ? img.message : "PNG data is damaged";
         png_image_free(&img);
@@ -91,16 +104,41 @@ bool Image::initWithRgba(int width, int height, std::vector<unsigned char> pixel
     return true;
 }
 
-bool Image::savePng(const std::string& path, int width, int height, const unsigned char* rgba) {
+bool Image::savePng(const std::string& path, int width, int height, const unsigned char* rgba, std::string* error) {
+    // Encoded in memory, then written with every call checked, so a full disk or a refused
+    // name is reported in the system's words.
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     img.width = png_uint_32(width);
     img.height = png_uint_32(height);
     img.format = PNG_FORMAT_RGBA;
-    int ok = png_image_write_to_file(&img, path.c_str(), 0, rgba, 0, nullptr);
+    png_alloc_size_t size = 0;
+    std::vector<unsigned char> png;
+    bool encoded = png_image_write_to_memory(&img, nullptr, &size, 0, rgba, 0, nullptr) != 0;
+    if (encoded) {
+        png.resize(size);
+        encoded = png_image_write_to_memory(&img, png.data(), &size, 0, rgba, 0, nullptr) != 0;
+    }
+    if (!encoded) {
+        if (error) *error = img.message[0] ? img.message : "cannot encode the picture";
+        png_image_free(&img);
+        return false;
+    }
     png_image_free(&img);
-    return ok != 0;
+    int err = 0;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) err = errno;
+    for (size_t done = 0; fd >= 0 && !err && done < size;) {
+        ssize_t n = ::write(fd, png.data() + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += size_t(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+    const bool ok = err == 0;
+    if (!ok && error) *error = std::strerror(err);
+    return ok;
 }
 
 }  // namespace eng

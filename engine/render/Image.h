@@ -25,7 +25,9 @@ public:
     static unsigned long decodeCount();
     bool initWithRgba(int width, int height, std::vector<unsigned char> pixels);
     // Writes RGBA rows (top first) as a PNG file.
-    static bool savePng(const std::string& path, int width, int height, const unsigned char* rgba);
+    // Writes an RGBA picture; false with `error` (the system's words) when it cannot.
+    static bool savePng(const std::string& path, int width, int height, const unsigned char* rgba,
+                        std::string* error = nullptr);
     int width() const { return _width; }
     int height() const { return _height; }
     const std::vector<unsigned char>& pixels() const { return _pixels; }

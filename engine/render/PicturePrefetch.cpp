@@ -1,25 +1,13 @@
 #include "engine/render/PicturePrefetch.h"
 
-#include <cstdio>
+#include <new>
+#include <system_error>
+
+#include "engine/core/FileUtils.h"
 
 #include "engine/platform/Threads.h"
 
 namespace eng {
-
-namespace {
-// Whole file by path; false when it cannot be read. Workers never touch FileUtils, whose search
-// paths the main thread may change meanwhile.
-bool readWhole(const std::string& path, std::vector<unsigned char>& data) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.insert(data.end(), buf, buf + n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
-}
-}  // namespace
 
 PicturePrefetch& PicturePrefetch::instance() {
     static PicturePrefetch prefetch;
@@ -45,12 +33,29 @@ void PicturePrefetch::start(std::vector<File> files, unsigned workers) {
     _decoded = _taken = 0;
     if (workers == 0) workers = 1;
     if (workers > _jobs.size()) workers = unsigned(_jobs.size());
-    for (unsigned i = 0; i < workers; ++i) _workers.emplace_back([this] { work(); });
+    // A thread that cannot be made (no address space left) is no error: what no worker
+    // decodes, `take` decodes on the caller's thread.
+    try {
+        for (unsigned i = 0; i < workers; ++i) _workers.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 void PicturePrefetch::decode(Job& job, const std::string& path) {
+    // Nothing may leave a worker: a picture that finds no memory is one that did not decode.
+    try {
+        decodeFile(job, path);
+    } catch (const std::bad_alloc&) {
+        job.decoded = Decoded();
+        job.outcome = Outcome::Damaged;
+        job.why = "not enough memory to decode it";
+    }
+}
+
+void PicturePrefetch::decodeFile(Job& job, const std::string& path) {
+    // By path: workers never touch the search paths, which the main thread may change meanwhile.
     std::vector<unsigned char> data;
-    if (!readWhole(path, data)) {
+    if (!FileUtils::readPath(path, data, job.why)) {
         job.outcome = Outcome::Unreadable;
         return;
     }

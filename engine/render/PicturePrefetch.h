@@ -50,7 +50,7 @@ public:
     enum class Outcome {
         NotPrefetched,  // not in the list (or taken already, or found at another path now)
         Decoded,        // `decoded` holds the pixels and what was prepared from them
-        Unreadable,     // the file could not be read
+        Unreadable,     // the file could not be read; `why` says why
         Damaged,        // not a PNG or damaged; `why` says how, in the decoder's words
     };
     // The result for `name` found at `path`, moved out; waits while a worker decodes it.
@@ -75,6 +75,7 @@ private:
     };
     void work();
     static void decode(Job& job, const std::string& path);
+    static void decodeFile(Job& job, const std::string& path);
     mutable std::mutex _mutex;
     std::condition_variable _done;
     std::vector<Job> _jobs;

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <new>
+
 #include <vector>
 
 #include "engine/core/FileUtils.h"
@@ -41,13 +43,26 @@ Texture2D* TextureCache::loadPicture(const std::string& name) {
     Texture2D* tex = nullptr;
     PicturePrefetch::Decoded file;
     std::string why;
-    Decode decoded = decodeFile(name, file, why);
+    Decode decoded = Decode::Damaged;
+    // Short of memory, the picture is one that could not be had: the scene goes on with the
+    // placeholder.
+    try {
+        decoded = decodeFile(name, file, why);
+        if (decoded == Decode::Ok && !(tex = makeTexture(file, Texture2D::Layout::MayBePieced))) {
+            reportError("cannot upload picture \"%s\"", name.c_str());
+            return placeholder(name);
+        }
+    } catch (const std::bad_alloc&) {
+        file = PicturePrefetch::Decoded();
+        decoded = Decode::Damaged;
+        why = "not enough memory for it";
+    }
     if (decoded == Decode::Missing) {
         reportError("missing picture \"%s\"", name.c_str());
+    } else if (decoded == Decode::Unreadable) {
+        reportError("cannot read picture \"%s\": %s", name.c_str(), why.c_str());
     } else if (decoded == Decode::Damaged) {
         reportError("cannot decode picture \"%s\": %s", name.c_str(), why.c_str());
-    } else if (!(tex = makeTexture(file, Texture2D::Layout::MayBePieced))) {
-        reportError("cannot upload picture \"%s\"", name.c_str());
     } else {
         tex->setPath(name);
     }
@@ -70,16 +85,20 @@ TextureCache::Decode TextureCache::decodeFile(const std::string& file, PicturePr
                                               std::string& why) {
     FileUtils& files = FileUtils::instance();
     const std::string path = files.fullPathFor(file);
-    if (path.empty()) return Decode::Missing;
+    if (path.empty()) {
+        // Something there that is not a plain file is not missing.
+        files.readFile(file, &why);
+        return why == "missing" ? Decode::Missing : Decode::Unreadable;
+    }
     Image& image = decoded.image;
     switch (PicturePrefetch::instance().take(file, path, decoded, why)) {
         case PicturePrefetch::Outcome::Decoded: return Decode::Ok;
-        case PicturePrefetch::Outcome::Unreadable: return Decode::Missing;
+        case PicturePrefetch::Outcome::Unreadable: return Decode::Unreadable;
         case PicturePrefetch::Outcome::Damaged: return Decode::Damaged;
         case PicturePrefetch::Outcome::NotPrefetched: break;
     }
-    auto data = files.readFile(file);
-    if (!data) return Decode::Missing;
+    auto data = files.readFile(file, &why);
+    if (!data) return why == "missing" ? Decode::Missing : Decode::Unreadable;
     return image.initWithPngData(data->data(), data->size(), &why) ? Decode::Ok : Decode::Damaged;
 }
 
@@ -115,8 +134,8 @@ const PictureAtlas& TextureCache::atlas() {
     _atlasRoot = files.getAssetRoot();
     _atlas.clear();
     if (files.fullPathFor(PictureAtlas::kFileName).empty()) return _atlas;  // no atlases: all loose
-    auto data = files.readFile(PictureAtlas::kFileName);
-    std::string why = "cannot be read";
+    std::string why;
+    auto data = files.readFile(PictureAtlas::kFileName, &why);
     if (!data || !_atlas.parse(std::string(data->begin(), data->end()), &why))
         reportError("bad atlas frame list \"%s\": %s; pictures are loaded from their own files",
                     PictureAtlas::kFileName, why.c_str());
@@ -136,6 +155,11 @@ Texture2D* TextureCache::frameFromAtlas(const std::string& name, const AtlasFram
     Decode decoded = decodeFile(frame.page, file, why);
     if (decoded == Decode::Missing) {
         reportError("missing atlas page \"%s\"; its pictures are loaded from their own files", frame.page.c_str());
+        return nullptr;
+    }
+    if (decoded == Decode::Unreadable) {
+        reportError("cannot read atlas page \"%s\": %s; its pictures are loaded from their own files",
+                    frame.page.c_str(), why.c_str());
         return nullptr;
     }
     if (decoded == Decode::Damaged) {
@@ -196,8 +220,15 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         }
         tex->release();  // the GL refused even one texel; the file is tried as usual
     }
-    if (const AtlasFrame* frame = atlas().find(name))
-        if (Texture2D* t = frameFromAtlas(name, *frame)) return t;
+    if (const AtlasFrame* frame = atlas().find(name)) {
+        try {
+            if (Texture2D* t = frameFromAtlas(name, *frame)) return t;
+        } catch (const std::bad_alloc&) {
+            // The page found no memory: its picture is tried on its own, as for a failed page.
+            reportError("not enough memory for atlas page \"%s\"; its pictures are loaded from their own files",
+                        frame->page.c_str());
+        }
+    }
     Texture2D* tex = loadPicture(name);
     _textures[name] = tex;
     return tex;

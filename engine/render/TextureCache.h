@@ -52,7 +52,7 @@ private:
     TextureCache() = default;
     Texture2D* placeholder(const std::string& name);
     Texture2D* loadPicture(const std::string& name);
-    enum class Decode { Ok, Missing, Damaged };
+    enum class Decode { Ok, Missing, Unreadable, Damaged };
     // Reads and decodes an asset file into `decoded.image`, or takes it from the prefetch when it
     // was decoded there (with the texture, and a page's frames, prepared from it there).
     Decode decodeFile(const std::string& file, PicturePrefetch::Decoded& decoded, std::string& why);

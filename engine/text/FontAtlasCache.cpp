@@ -40,33 +40,35 @@ FontAtlas* FontAtlasCache::find(const std::string& fontFile, float fontSize, int
     std::snprintf(look, sizeof look, "|%.2f|%d|%02x%02x%02x%02x|%02x%02x%02x%02x", double(fontSize),
                   outlineWidth, textColor.r, textColor.g, textColor.b, textColor.a, outlineColor.r,
                   outlineColor.g, outlineColor.b, outlineColor.a);
-    if (auto sub = _substitutes.find(fontFile); sub != _substitutes.end())
-        return sub->second.empty() ? nullptr : find(sub->second, fontSize, outlineWidth, textColor, outlineColor, false);
     std::string key = fontFile + look;
     auto it = _atlases.find(key);
     if (it != _atlases.end()) return it->second;
 
-    std::string problem;
+    // Judged by where the file is, so another asset folder is judged afresh.
     std::string path = FileUtils::instance().fullPathFor(fontFile);
+    const std::string& where = path.empty() ? fontFile : path;
+    if (auto sub = _substitutes.find(where); sub != _substitutes.end())
+        return sub->second.empty() ? nullptr : find(sub->second, fontSize, outlineWidth, textColor, outlineColor, false);
+    std::string problem;
     auto* atlas = new FontAtlas();
     if (path.empty())
         problem = "missing font \"" + fontFile + "\"";
     else if (!atlas->init(path, fontSize, outlineWidth, textColor, outlineColor))
         problem = "cannot read font \"" + fontFile + "\"";
-    else if (!_sound.count(fontFile) && !atlas->loadsGlyphs())
+    else if (!_sound.count(path) && !atlas->loadsGlyphs())
         problem = "font \"" + fontFile + "\" is damaged: its glyphs do not load";
     if (problem.empty()) {
-        _sound.insert(fontFile);
+        _sound.insert(path);
         _atlases[key] = atlas;
         return atlas;
     }
     atlas->release();
     // Every label in that font would be blank: one that loads takes its place for good.
-    _substitutes[fontFile] = "";
+    _substitutes[where] = "";
     for (const std::string& other : _fallbacks) {
-        if (!fallBack || _substitutes.count(other)) continue;
+        if (!fallBack || other == fontFile) continue;
         if (FontAtlas* instead = find(other, fontSize, outlineWidth, textColor, outlineColor, false)) {
-            _substitutes[fontFile] = other;
+            _substitutes[where] = other;
             reportError("%s; \"%s\" is used instead", problem.c_str(), other.c_str());
             return instead;
         }

@@ -40,7 +40,8 @@ private:
                     Color4B outlineColor, bool fallBack);
     FT_LibraryRec_* _library = nullptr;
     std::unordered_map<std::string, FontAtlas*> _atlases;
-    // Font files whose glyphs were found to load, and those that failed, and the fallback used for each ("" for none).
+    // Font files (by path) whose glyphs were found to load, and those that failed (by path, or
+    // by name when missing) with the fallback used for each ("" for none).
     std::unordered_set<std::string> _sound;
     std::unordered_map<std::string, std::string> _substitutes;
     std::vector<std::string> _fallbacks;

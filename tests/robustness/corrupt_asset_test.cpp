@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Classes/shell/GameGlobals.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
+#include "engine/text/FontAtlasCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -31,7 +33,8 @@ protected:
     void SetUp() override {
         // A folder per round: particle descriptions are remembered by where the file was found.
         dir = fs::temp_directory_path() /
-              ("toyphone-corrupt-" + std::to_string(::getpid()) + "-" + std::to_string(round));
+              ("toyphone-corrupt-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(round));
         fs::remove_all(dir);
         fs::create_directories(dir);
         // Every asset as a link, so the scenes find all they need except the broken three.
@@ -40,6 +43,7 @@ protected:
         resetGameGlobals();
         eng::Director::getInstance()->reset();
         eng::TextureCache::instance().removeAllTextures();  // nothing decoded from the real files
+        eng::FontAtlasCache::instance().purgeAll();          // no glyphs either
     }
     void TearDown() override {
         harness.reset();
@@ -87,6 +91,12 @@ protected:
         eng::Scene* s = eng::Director::getInstance()->getRunningScene();
         if (auto* t = dynamic_cast<eng::TransitionFade*>(s)) s = t->getInScene();
         return s && !s->getChildren().empty() ? s->getChildren().front() : nullptr;
+    }
+    std::vector<std::string> find(const std::string& text) const {
+        std::vector<std::string> found;
+        for (const std::string& l : harness->output())
+            if (l.find(text) != std::string::npos) found.push_back(l);
+        return found;
     }
     std::string lastScene() const {
         std::string name;
@@ -235,6 +245,52 @@ TEST_F(CorruptAssetTest, FontCutShortIsReportedOnceAndAnotherFontDrawsTheClock) 
     ASSERT_TRUE(harness->runLine("game 8", 6, &err)) << err;  // another scene, other labels
     harness->frames(60);
     EXPECT_EQ(errorsNaming(font).size(), 1u);
+}
+
+TEST_F(CorruptAssetTest, AssetsOverTheirSizeLimitOrNotPlainFilesAreRefusedByNameAndTheSceneRuns) {
+    // Sparse files: their size costs no disk, and no read should ever touch their bytes.
+    auto sized = [this](const std::string& name, uintmax_t bytes) {
+        fs::remove(dir / name);
+        std::ofstream(dir / name, std::ios::binary).put('x');
+        fs::resize_file(dir / name, bytes);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"a 75 MB particle file", [&] { sized("Btn_tap.plist", 75u << 20); }, "Btn_tap.plist",
+         "cannot load particle file \"Btn_tap.plist\": cannot read it: 78643200 bytes, over the limit of 8388608 for its kind"},
+        {"a 65 MB picture", [&] { sized("Alphabet_Screen.png", (65u << 20)); }, "Alphabet_Screen.png",
+         "cannot read picture \"Alphabet_Screen.png\": 68157440 bytes, over the limit of 67108864 for its kind"},
+        {"a folder in a picture's place",
+         [&] {
+             fs::remove(dir / "Alphabet_Screen.png");
+             fs::create_directory(dir / "Alphabet_Screen.png");
+         },
+         "Alphabet_Screen.png", "cannot read picture \"Alphabet_Screen.png\": not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        launch();
+        std::string err;
+        ASSERT_TRUE(harness->runLine("game 2", 1, &err)) << err;
+        harness->frames(90);
+        harness->touchDown(80, 560);  // a letter: its burst is "Btn_tap.plist"
+        harness->frames(1);
+        harness->touchUp(80, 560);
+        harness->frames(60);
+        auto errors = errorsNaming(c.file);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.says), std::string::npos) << errors[0];
+        EXPECT_EQ(lastScene(), "AlphabetViwe");
+        EXPECT_FALSE(find("log BtnNo...1").empty());  // the board still answers
+        TearDown();
+        ++round;
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -49,8 +51,10 @@ protected:
         std::ifstream f(dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
-    // Starts the program with `args`; standard output and error go to out.txt and err.txt.
-    Child spawn(const std::vector<std::string>& args, bool pipeStdin = false) {
+    // Starts the program with `args`; standard output and error go to out.txt and err.txt, then
+    // `inChild` (if any) runs in the child just before the program starts.
+    Child spawn(const std::vector<std::string>& args, bool pipeStdin = false,
+                const std::function<void()>& inChild = nullptr) {
         int in[2] = {-1, -1};
         if (pipeStdin && ::pipe(in) != 0) return {};
         // Opened here, before the child runs, so no earlier run's output is taken for this one's.
@@ -66,6 +70,7 @@ protected:
             }
             ::dup2(out, 1);
             ::dup2(err, 2);
+            if (inChild) inChild();
             std::vector<char*> argv{const_cast<char*>(TOYPHONE_BINARY)};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -169,6 +174,11 @@ TEST_F(HostileInput, WrongScriptsAndOptionsExitTwoNamingTheProblem) {
         {{"--headless", "--monkey", "99999999999999999999999"}, "--monkey needs"},
         {{"--headless", "--script", ok, "--scene", "NoSuchScene"}, "unknown scene NoSuchScene"},
         {{"--scene", "NoSuchScene"}, "unknown scene NoSuchScene"},
+        {{"--headless", "--script", ""}, "--script needs a file name"},
+        {{"--headless", "--script", ok, "--scene", ""}, "--scene needs a scene class name"},
+        {{"--scene", ""}, "--scene needs a scene class name"},
+        {{"--headless", "--script", file("shot0.txt", "shot " + (dir / "black.png").string() + "\n")},
+         "line 1: shot before the first frame"},
         {{"--headless", "--script", ok, "--assets", (dir / "empty-assets").string()}, "no assets in"},
         {{"--headless", "--script", ok, "--assets", (dir / "no-such-folder").string()}, "no assets in"},
     };
@@ -202,6 +212,100 @@ TEST_F(HostileInput, ShotReplacesThePreviousPictureWhole) {
     EXPECT_EQ(read("shot.png").substr(1, 3), "PNG");
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+}
+
+TEST_F(HostileInput, OutputThatCannotBeWrittenFailsNamingTheError) {
+    // Every line is lost in each of these: the run must not end as a success.
+    struct Case {
+        const char* what;
+        std::function<void()> output;  // sets up standard output in the child
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a full disk", [] { ::dup2(::open("/dev/full", O_WRONLY), 1); }, "No space left on device"},
+        {"standard output closed", [] { ::close(1); }, "Bad file descriptor"},
+        {"a dead pipe, SIGPIPE ignored",
+         [] {
+             int p[2];
+             if (::pipe(p) != 0) ::_exit(126);
+             ::close(p[0]);
+             ::dup2(p[1], 1);
+             ::signal(SIGPIPE, SIG_IGN);
+         },
+         "Broken pipe"},
+    };
+    const std::string script = file("lines.txt", "echo one\nframes 30\necho two\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(waitExit(spawn({"--headless", "--script", script}, false, c.output).pid, 60), 1) << read("err.txt");
+        const std::string err = read("err.txt");
+        EXPECT_NE(err.find("cannot write the output to standard output: " + std::string(c.says)), std::string::npos)
+            << err;
+    }
+}
+
+TEST_F(HostileInput, ShotThatCannotBeWrittenSaysWhy) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void()> limit;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a name longer than the file system takes", std::string(300, 'n') + ".png", nullptr, "File name too long"},
+        {"no room for it (a file size limit)", "small.png",
+         [] {
+             rlimit r{4096, 4096};
+             ::setrlimit(RLIMIT_FSIZE, &r);
+             ::signal(SIGXFSZ, SIG_IGN);
+         },
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string shot = (dir / c.name).string();
+        const std::string script = file("shot.txt", "frames 2\nshot " + shot + "\n");
+        EXPECT_EQ(waitExit(spawn({"--headless", "--script", script}, false, c.limit).pid, 60), 2) << read("err.txt");
+        const std::string err = read("err.txt");
+        EXPECT_NE(err.find("line 2: cannot write " + shot + ": " + c.says), std::string::npos) << err;
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".part"), std::string::npos) << e.path();
+    }
+}
+
+TEST_F(HostileInput, WindowWithoutADisplayExitsSayingSo) {
+    const pid_t pid = spawn({}, false, [] {
+                          ::unsetenv("DISPLAY");
+                          ::unsetenv("WAYLAND_DISPLAY");
+                          ::unsetenv("SDL_VIDEODRIVER");
+                      }).pid;
+    EXPECT_EQ(waitExit(pid, 30), 1) << read("err.txt");
+    const std::string err = read("err.txt");
+    EXPECT_NE(err.find("no display to open a window on"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+TEST_F(HostileInput, TouchesAndKeysInTheBackgroundDoNothing) {
+    // The alphabet board's first letter names itself when tapped; the back key would leave.
+    struct Case {
+        const char* what;
+        const char* between;  // before and after the tap and key
+        const char* after;
+        bool acted;
+    } cases[] = {
+        {"in the foreground", "", "", true},
+        {"in the background", "background\n", "foreground\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string script = file("bg.txt", std::string("game 2\nwait 1.5\n") + c.between +
+                                                      "tap 80 560\ndrag 600 200 600 500 0.3\nkey back\nwait 1\n" +
+                                                      c.after + "wait 2\n");
+        ASSERT_EQ(run({"--headless", "--script", script}), 0) << read("err.txt");
+        const std::string out = read("out.txt");
+        EXPECT_EQ(out.find("log BtnNo...1") != std::string::npos, c.acted) << out;
+        EXPECT_EQ(out.find(" scene Loading_Screen") != std::string::npos, c.acted) << out;
+    }
 }
 
 }  // namespace

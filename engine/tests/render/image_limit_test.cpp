@@ -1,7 +1,10 @@
-// Pictures too large to hold: refused from the PNG header before any pixel memory is taken, and
-// a texture the GL cannot take is an error, not a silent blank.
+// Pictures too large to hold: refused from the PNG header before any pixel memory is taken, a
+// chunk claiming more bytes than the file has is refused before anything is allocated for it,
+// memory that runs out while decoding is an error and a placeholder (as is a prefetch worker
+// that cannot be started), and a texture the GL cannot take is an error, not a silent blank.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <GLES2/gl2.h>
@@ -16,6 +19,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Trace.h"
 #include "engine/render/Image.h"
+#include "engine/render/PicturePrefetch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "support/TestEnv.h"
@@ -57,6 +61,30 @@ std::vector<unsigned char> headerOnly(uint32_t width, uint32_t height) {
     putChunk(png, "IEND", {});
     return png;
 }
+
+// The address space just above what the process holds now, while in scope: what needs more
+// fails at once, as on a machine out of memory. (A sanitizer's allocator reserves its own
+// address space and aborts instead of failing: those builds skip the tests that use it.)
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(size_t headroomBytes) {
+        getrlimit(RLIMIT_AS, &_old);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit tight = _old;
+        tight.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + headroomBytes;
+        _set = pages > 0 && setrlimit(RLIMIT_AS, &tight) == 0;
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &_old); }
+    bool set() const { return _set; }
+
+private:
+    rlimit _old{};
+    bool _set = false;
+};
 
 // A real, decodable picture of one grey.
 std::vector<unsigned char> encoded(int width, int height) {
@@ -155,5 +183,76 @@ TEST(ImageLimit, TextureTheGlCannotHoldIsAnErrorNamingThePicture) {
     test::resetEngine();
     fs::remove_all(dir);
 }
+
+TEST(ImageLimit, ChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeAnyAllocation) {
+    // A text chunk saying it holds a gigabyte, in a file of a few dozen bytes: the decoder would
+    // allocate the gigabyte before finding the file ends.
+    std::vector<unsigned char> png = headerOnly(4, 4);
+    png.resize(png.size() - 24);  // drop the empty IDAT and IEND
+    put32(png, 1000000000u);
+    png.insert(png.end(), {'z', 'T', 'X', 't', 'k', 0, 0, 'x'});
+    Image img;
+    std::string why;
+    EXPECT_FALSE(img.initWithPngData(png.data(), png.size(), &why));
+    EXPECT_NE(why.find("chunk \"zTXt\" claims 1000000000 bytes, more than the 4 left"), std::string::npos) << why;
+    // The last chunk may end exactly at the end of the data.
+    auto good = encoded(3, 3);
+    EXPECT_TRUE(img.initWithPngData(good.data(), good.size(), &why)) << why;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(ImageLimit, PictureThatFindsNoMemoryIsAnErrorAndAPlaceholder) {
+    ASSERT_TRUE(test::ensureGL());
+    fs::path dir = fs::temp_directory_path() / ("toyphone-no-memory-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto big = headerOnly(Image::kMaxSide, Image::kMaxSide);  // 64 MB of pixels
+    std::ofstream(dir / "Big.png", std::ios::binary).write(reinterpret_cast<const char*>(big.data()),
+                                                           std::streamsize(big.size()));
+    std::vector<std::string> errors;
+    Trace::setSink([&](std::string_view kind, std::string_view detail) {
+        if (kind == "error") errors.emplace_back(detail);
+    });
+    FileUtils::instance().setAssetRoot(dir.string());
+    Texture2D* t = nullptr;
+    {
+        AddressSpaceLimit limit(16 << 20);
+        ASSERT_TRUE(limit.set());
+        t = TextureCache::instance().addImage("Big.png");
+    }
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isPlaceholder());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot decode picture \"Big.png\": not enough memory for its 4096 x 4096 pixels"),
+              std::string::npos)
+        << errors[0];
+    Trace::resetSink();
+    TextureCache::instance().removeAllTextures();
+    test::resetEngine();
+    fs::remove_all(dir);
+}
+
+TEST(ImageLimit, PrefetchWhoseWorkersCannotStartDecodesOnTheCaller) {
+    fs::path dir = fs::temp_directory_path() / ("toyphone-no-threads-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    auto small = encoded(8, 8);
+    std::ofstream(dir / "Small.png", std::ios::binary).write(reinterpret_cast<const char*>(small.data()),
+                                                             std::streamsize(small.size()));
+    const std::string path = (dir / "Small.png").string();
+    PicturePrefetch& prefetch = PicturePrefetch::instance();
+    PicturePrefetch::Decoded decoded;
+    std::string why;
+    {
+        // Less room than one thread's stack: no worker can be made.
+        AddressSpaceLimit limit(1 << 20);
+        ASSERT_TRUE(limit.set());
+        prefetch.start({{"Small.png", path, false, {}}}, 2);
+        EXPECT_FALSE(prefetch.running());
+        EXPECT_EQ(prefetch.take("Small.png", path, decoded, why), PicturePrefetch::Outcome::Decoded) << why;
+    }
+    EXPECT_EQ(decoded.image.width(), 8);
+    prefetch.finish();
+    fs::remove_all(dir);
+}
+#endif
 
 }  // namespace
