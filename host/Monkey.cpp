@@ -117,6 +117,8 @@ MonkeyResult runMonkey(Harness& h, unsigned long long events, unsigned long long
         return "";
     };
 
+    const std::vector<std::string> targets = monkeyTargetScenes();
+    bool visitedAll = false;
     for (unsigned long long i = 0; i < events && !h.exitRequested() && !stopRequested(); ++i) {
         if (h.dialogOpen()) {
             // Never leave the app; the back dialog is answered either way.
@@ -165,8 +167,15 @@ MonkeyResult runMonkey(Harness& h, unsigned long long events, unsigned long long
             }
         }
         h.clearOutput();
+        // Once: from here every scene has loaded what it uses (a soak judges memory after it).
+        if (!visitedAll && result.scenes.size() >= targets.size() &&
+            std::all_of(targets.begin(), targets.end(), [&](const std::string& t) { return result.scenes.count(t) > 0; })) {
+            visitedAll = true;
+            std::snprintf(buf, sizeof buf, "%.3f monkey visited every scene after %llu events", h.time(), i + 1);
+            print(buf);
+        }
     }
-    for (const std::string& s : monkeyTargetScenes())
+    for (const std::string& s : targets)
         if (!result.scenes.count(s)) result.missing.push_back(s);
     std::string names, missing;
     for (const auto& s : result.scenes) names += (names.empty() ? "" : ",") + s;

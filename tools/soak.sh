@@ -7,16 +7,39 @@
 #       processes are stopped with SIGTERM and what they ran is reported (a missed scene is then
 #       not a failure).
 #   tools/soak.sh release SECONDS [INTERVAL]   a Release build's monkey for SECONDS of wall time,
-#       its resident memory sampled every INTERVAL seconds (default 10); fails when the mean of
-#       the last sixth of the samples is more than 5 % above the first sixth's.
+#       its resident memory sampled every INTERVAL seconds (default 10) once it has visited every
+#       scene (before that, growth is each scene loading its pictures and sounds the first time);
+#       fails when the mean of the last sixth of those samples is more than 5 % above the first
+#       sixth's, or when the warm-up never ends. Always prints its figures and the monkey summary.
+#   tools/soak.sh judge SAMPLES   the same judgement on a samples file ("SECONDS KB" lines).
 # SOAK_SEED sets the first seed (then +1 per process); logs go to the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-}"
-[ "$mode" = monkey ] || [ "$mode" = release ] || {
-  echo "usage: tools/soak.sh monkey EVENTS [PROCESSES] | release SECONDS [INTERVAL]" >&2
+[ "$mode" = monkey ] || [ "$mode" = release ] || [ "$mode" = judge ] || {
+  echo "usage: tools/soak.sh monkey EVENTS [PROCESSES] | release SECONDS [INTERVAL] | judge SAMPLES" >&2
   exit 2
 }
+# Growth of resident memory over a samples file: the last sixth's mean against the first's.
+judge() {
+  awk -v limit=5 '
+    { kb[NR] = $2 }
+    END {
+      if (NR < 6) { print "soak: too few samples after the warm-up (" NR ")"; exit 1 }
+      k = int(NR / 6)
+      for (i = 1; i <= k; i++) { a += kb[i]; b += kb[NR - k + i] }
+      a /= k; b /= k
+      growth = (b - a) * 100 / a
+      printf "soak: %d samples after the warm-up, first sixth %.1f MB, last sixth %.1f MB, growth %+.2f %% (limit %d %%)\n",
+             NR, a / 1024, b / 1024, growth, limit
+      exit growth > limit ? 1 : 0
+    }' "$1"
+}
+if [ "$mode" = judge ]; then
+  [ -f "${2:-}" ] || { echo "soak: judge needs a samples file" >&2; exit 2; }
+  judge "$2"
+  exit
+fi
 whole() { [[ "$1" =~ ^[0-9]+$ ]] && [ "$1" -gt 0 ]; }
 SEED="${SOAK_SEED:-9001}"
 SCREEN="${MONKEY_SCREEN:-160x284}"
@@ -90,31 +113,35 @@ log="$BUILD_DIR/soak-release-$SEED.log" samples="$BUILD_DIR/soak-release-$SEED.r
 "$BUILD_DIR"/toyphone --headless --monkey 1000000000000 --seed "$SEED" --screen "$SCREEN" >"$log" 2>&1 &
 pid=$!
 : >"$samples"
-end=$(($(date +%s) + SECONDS_WANTED))
+began=$(date +%s)
+end=$((began + SECONDS_WANTED))
+warm=""
 while [ "$(date +%s)" -lt "$end" ] && kill -0 "$pid" 2>/dev/null; do
   sleep "$INTERVAL"
+  if [ -z "$warm" ]; then
+    grep -q "monkey visited every scene" "$log" || continue
+    warm=$(($(date +%s) - began))
+  fi
   kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
-  [ -n "$kb" ] && echo "$(date +%s) $kb" >>"$samples"
+  [ -n "$kb" ] && echo "$(($(date +%s) - began)) $kb" >>"$samples"
 done
 alive=0
 kill -0 "$pid" 2>/dev/null && alive=1
 kill -TERM "$pid" 2>/dev/null || true
 rc=0
 wait "$pid" || rc=$?
+fail=0
 if [ "$alive" -ne 1 ] || [ "$rc" -ne 143 ]; then
   tail -n 20 "$log" >&2
   echo "soak: the release run ended early or did not stop on SIGTERM (exit $rc)" >&2
-  exit 1
+  fail=1
 fi
-awk -v limit=5 '
-  { kb[NR] = $2 }
-  END {
-    if (NR < 6) { print "soak: too few samples (" NR ")"; exit 1 }
-    k = int(NR / 6)
-    for (i = 1; i <= k; i++) { a += kb[i]; b += kb[NR - k + i] }
-    a /= k; b /= k
-    growth = (b - a) * 100 / a
-    printf "soak: %d samples, first sixth %.1f MB, last sixth %.1f MB, growth %+.2f %%\n", NR, a / 1024, b / 1024, growth
-    exit growth > limit ? 1 : 0
-  }' "$samples"
-grep "monkey summary" "$log" || true
+if [ -z "$warm" ]; then
+  echo "soak: the monkey had not visited every scene after $SECONDS_WANTED s: no memory judged"
+  fail=1
+else
+  echo "soak: every scene visited after $warm s; memory sampled from then on"
+  judge "$samples" || fail=1
+fi
+grep "monkey summary" "$log" || echo "soak: no monkey summary in $log"
+exit "$fail"
