@@ -13,8 +13,9 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # a real window without a display
   xvfb xauth
-  # the package and its checks: .deb dependencies, desktop entry, metainfo, the full-screen lock
-  dpkg-dev file appstream desktop-file-utils xdotool x11-utils
+  # the packages and their checks: .deb dependencies, Debian's checks (lintian; hardening-check
+  # from devscripts), the manual page, desktop entry, metainfo, the full-screen lock
+  dpkg-dev file lintian devscripts man-db appstream desktop-file-utils xdotool x11-utils
   # asset kit: pictures, sounds, fonts
   librsvg2-bin imagemagick fontconfig python3 python3-numpy python3-scipy python3-fonttools woff2
   python3-venv

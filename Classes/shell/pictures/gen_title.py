@@ -10,13 +10,13 @@ from geometry import Placed
 OUT = sys.argv[1]
 f = K.f
 
-# The title reads FANTASTIC / KIDS / PHONE. Word 1 has its ninth letter
-# picture at the far left of the row (above letter 1), so that picture is
-# the word's initial and pictures 1..8 carry the rest; a narrow initial
-# keeps it on the plate.
-WORDS = {1: "ANTASTICF", 2: "KIDS", 3: "PHONE"}
-WORD_SIZE = {1: 104, 2: 118, 3: 112}
-BIG_INITIAL = 1.0          # word 1's initial is drawn larger
+# The title reads TOY / PHONE, the program's name, under an arch of stars. The scene lays out
+# three rows of letter pictures (9, 4 and 5): row 1 holds the stars (its ninth picture sits at
+# the far left, above the first), row 2 the word TOY and a glint beside its last letter, row 3
+# PHONE. "*" is a star, "+" the glint.
+WORDS = {1: "*********", 2: "TOY+", 3: "PHONE"}
+WORD_SIZE = {1: 104, 2: 136, 3: 112}
+STAR_SIZE = {1: 62, 2: 70, 3: 80, 4: 70, 5: 74, 6: 70, 7: 66, 8: 60, 9: 68}
 LETTER_COLOURS = [K.CHERRY, K.ORANGE, K.SUNNY, K.GRASS, K.SKY, K.GRAPE, K.PINK]
 
 STROKE_W, STROKE_H = 660, 540
@@ -150,15 +150,13 @@ def objects():
 # ------------------------------------------------------------------ title
 
 def plate_shapes(grow, dx=0, dy=0):
-    """The title plate: a puffy cloud behind the three words, inside the
+    """The title plate: a puffy cloud behind the two words, inside the
     stroke picture (y-down; a letter laid out at (x, y) sits at
-    (x, STROKE_H - y) here)."""
+    (x, STROKE_H - y) here). The stars above it stand on the sky."""
     H = STROKE_H
-    rects = [(14, H - 425, 632, 170, 80),      # word 1 row
-             (120, H - 300, 420, 170, 60),     # word 2 row
-             (86, H - 190, 488, 162, 76)]      # word 3 row
-    circles = [(64, H - 420, 57)]               # the raised initial
-    circles += [(x, H - 432, 50) for x in (170, 262, 352, 442, 532)]
+    rects = [(120, H - 300, 420, 170, 60),     # TOY row
+             (86, H - 190, 488, 162, 76)]      # PHONE row
+    circles = [(x, H - 296, 44) for x in (180, 262, 346, 430, 494)]
     circles += [(x, H - 40, 26) for x in (150, 230, 330, 430, 510)]
     out = []
     for x, y, w, h, r in rects:
@@ -192,7 +190,7 @@ def title_shadow():
 
 
 def letter(word, idx, ch, colour):
-    size = WORD_SIZE[word] * (BIG_INITIAL if (word == 1 and idx == 9) else 1)
+    size = WORD_SIZE[word]
     d, adv, (x0, y0, x1, y1) = K.glyph(ch, size)
     pad = 18
     w, h = (x1 - x0) + 2 * pad, (y1 - y0) + 2 * pad + 6
@@ -210,11 +208,39 @@ def letter(word, idx, ch, colour):
     K.write(OUT, "Title%d_%d" % (word, idx), K.doc(w, h, body))
 
 
+def star(word, idx, colour):
+    """A plump star in the letters' style: plum outline, highlight, drop shadow."""
+    r = STAR_SIZE[idx] / 2 if word == 1 else 22
+    pad = 16
+    s = 2 * (r + pad)
+    ids = K.Ids("st")
+    body = K.blob(ids, K.star_d(s / 2, s / 2 + r * 0.08, r, r * 0.5), colour, (s / 2 - r, s / 2 - r, 2 * r, 2 * r),
+                  stroke=max(5, r * 0.16), shadow=True)
+    K.write(OUT, "Title%d_%d" % (word, idx), K.doc(s, s, body))
+
+
+def glint(word, idx):
+    """A four-pointed white sparkle beside the word, raised to its top corner."""
+    r, lift = 24, 44
+    w, h = 2 * r + 24, 2 * (r + lift) + 24
+    cx, cy = w / 2, 12 + r
+    ids = K.Ids("gl")
+    body = K.blob(ids, K.star_d(cx, cy, r, r * 0.3, points=4), "#FFF", (cx - r, cy - r, 2 * r, 2 * r),
+                  stroke=5, shade=False)
+    K.write(OUT, "Title%d_%d" % (word, idx), K.doc(w, h, body))
+
+
 def letters():
     i = 0
     for word, text in WORDS.items():
         for idx, ch in enumerate(text, start=1):
-            letter(word, idx, ch, LETTER_COLOURS[i % len(LETTER_COLOURS)])
+            colour = LETTER_COLOURS[i % len(LETTER_COLOURS)]
+            if ch == "*":
+                star(word, idx, colour)
+            elif ch == "+":
+                glint(word, idx)
+            else:
+                letter(word, idx, ch, colour)
             i += 1
 
 

@@ -230,8 +230,9 @@ def emoji(name, cx, cy, size, rot=0, flip=False, uid="e"):
     body = re.sub(r'href="#([^"]+)"', lambda m: 'href="#%s-%s"' % (uid, m.group(1)), body)
     k = size / max(vw, vh)
     sx = -k if flip else k
-    return ('<g transform="translate(%s %s) rotate(%s) scale(%s %s) translate(%s %s)">%s</g>'
-            % (f(cx), f(cy), f(rot), f(sx), f(k), f(-vw / 2), f(-vh / 2), body))
+    # The mark tells the packages' copyright file which pictures hold this artwork.
+    return ('<!-- Fluent Emoji: %s --><g transform="translate(%s %s) rotate(%s) scale(%s %s) translate(%s %s)">%s</g>'
+            % (key, f(cx), f(cy), f(rot), f(sx), f(k), f(-vw / 2), f(-vh / 2), body))
 
 
 # -------------------------------------------------------------------- text

@@ -1,10 +1,11 @@
 """The app icon for menus and launchers: a cartoon phone on a sky tile, drawn once at
-512 units and written at the sizes desktops look for (ToyPhone_Icon_N.png)."""
+512 units and written at the sizes desktops look for (ToyPhone_Icon_N.png, 16 to 512; the
+512 one's SVG is also installed as the scalable icon)."""
 import sys
 
 import svgkit as K
 
-SIZES = (32, 48, 64, 128, 256, 512)
+SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
 U = 512  # drawing units
 
 
