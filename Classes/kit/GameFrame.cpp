@@ -4,6 +4,7 @@
 
 #include "Classes/kit/GameKit.h"
 #include "Classes/kit/Pictures.h"
+#include "Classes/kit/PlayTime.h"
 #include "Classes/shell/AppDelegate.h"
 #include "Classes/shell/GameGlobals.h"
 #include "Classes/shell/LevelScreen.h"
@@ -41,6 +42,11 @@ bool GameFrame::init() {
 }
 
 void GameFrame::buildFrame(const FrameLayout& layout) {
+    schedule(
+        [this](float dt) {
+            if (countsAsPlay) PlayTime::count(dt, isLocked());
+        },
+        "play time", 1.0f);
     Phone_Screen = addFrameSprite(this, "Phone_SCREEN.png", kCentre, layout.screenZ);
     Top_Bar = addFrameSprite(this, "Phone_Top_blue.png", layout.topBarPos, layout.topBarZ);
     Phone_Frame = addFrameSprite(this, "Phone_Frame.png", layout.framePos, layout.frameZ);

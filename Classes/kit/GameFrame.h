@@ -111,4 +111,6 @@ protected:
 
     std::function<void()> nextPuzzle;
     bool fullScreenLocksInput = true;
+    // Whether the seconds this scene is shown count as play time (the picker's do not).
+    bool countsAsPlay = true;
 };

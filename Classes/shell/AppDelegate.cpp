@@ -1,6 +1,8 @@
 #include "Classes/shell/AppDelegate.h"
 
 #include "Classes/kit/GameKit.h"
+#include "Classes/kit/PlayTime.h"
+#include "Classes/shell/Break_Screen.h"
 #include "Classes/shell/GameGlobals.h"
 #include "Classes/shell/MainScreen.h"
 #include "engine/text/FontAtlasCache.h"
@@ -84,6 +86,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // A damaged font file must not leave labels blank: another of the game's fonts stands in.
     eng::FontAtlasCache::instance().setFallbackFonts({"POETSENONE-REGULAR.TTF", "Chewy Bubble.ttf", "Chalkboy.ttf"});
 
+    PlayTime::setOnTimeUp(&Break_Screen::begin);
     eng::AudioEngine::playBackgroundMusic("BG_Music.mp3", true);
     eng::AudioEngine::setBackgroundMusicVolume(0.055f);
 

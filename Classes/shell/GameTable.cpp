@@ -1,5 +1,9 @@
 #include "Classes/shell/GameTable.h"
 
+#include "Classes/shell/Break_Screen.h"
+#include "Classes/shell/GrownUpCorner.h"
+#include "Classes/shell/GrownUpGate.h"
+
 #include <utility>
 
 #include "Classes/games/AlphabetViwe/AlphabetViwe.h"
@@ -82,6 +86,9 @@ void GameTable::registerScenes() {
     registry.add("Loading_Screen", &Loading_Screen::createScene);
     registry.add("LevelScreen", &LevelScreen::createScene);
     registry.add("Setting_panel", &Setting_panel::createScene);
+    registry.add("GrownUpGate", &GrownUpGate::createScene);
+    registry.add("GrownUpCorner", &GrownUpCorner::createScene);
+    registry.add("Break_Screen", &Break_Screen::createScene);
     for (const GameEntry& entry : games())
         if (entry.factory) registry.add(entry.sceneClass, entry.factory);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Classes/kit/PlayTime.h"
 #include "Classes/shell/GameTable.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/SettingsFile.h"
@@ -167,6 +168,7 @@ void GrownUpSettings::apply() {
     eng::AudioEngine::setKindVolume(eng::SoundKind::Effect, float(v.effectsVolume) / 100.f);
     eng::AudioEngine::setKindVolume(eng::SoundKind::Voice, float(v.voiceVolume) / 100.f);
     eng::AudioEngine::setMuted(v.muted);
+    PlayTime::setLimit(60.0 * v.playLimitMinutes);
 }
 
 bool GrownUpSettings::anotherShown(const GrownUpValues& v, int game) {

@@ -8,6 +8,7 @@
 #include "Classes/kit/TimedSoundAction.h"
 #include "Classes/shell/GameGlobals.h"
 #include "Classes/shell/GameTable.h"
+#include "Classes/shell/GrownUpSettings.h"
 #include "Classes/shell/MainScreen.h"
 #include "Classes/shell/Setting_panel.h"
 #include "engine/audio/AudioEngine.h"
@@ -40,6 +41,7 @@ eng::Scene* LevelScreen::createScene() { return eng::createLayerScene<LevelScree
 
 bool LevelScreen::init() {
     if (!GameFrame::init()) return false;
+    countsAsPlay = false;  // choosing a game is not playing one
 
     if (isBgChang) {
         isBgChang = false;
@@ -61,7 +63,12 @@ bool LevelScreen::init() {
     _list->setScrollBarEnabled(false);
     addChild(_list, 0);
 
-    for (int i = 0; i < kButtonCount; ++i) buildButton(i);
+    // Only the games a grown-up left shown, packed from the top without gaps.
+    int slot = 0;
+    for (int i = 0; i < kButtonCount; ++i) {
+        _order[i] = i + 1;
+        if (GrownUpSettings::values().gameShown[size_t(i + 1)]) buildButton(i, slot++);
+    }
     GameRandom::shuffleInPasses(_order, kButtonCount, 10);
 
     addPhoneBody(0);
@@ -81,15 +88,14 @@ bool LevelScreen::init() {
     return true;
 }
 
-void LevelScreen::buildButton(int i) {
-    _order[i] = i + 1;
+void LevelScreen::buildButton(int i, int slot) {
     eng::ui::Button* button = eng::ui::Button::create("Level_Main_button.png", "Level_Main_button.png");
     button->setScale9Enabled(false);
     button->setPressedActionEnabled(false);
     button->setTag(kTagBase + i);
     const eng::Size& size = button->getContentSize();
-    int row = i / 3;
-    button->setPosition(eng::Vec2(kFirstColumnX + kColumnStep * (i % 3), kFirstRowY - (size.height + kRowGap) * row));
+    int row = slot / 3;
+    button->setPosition(eng::Vec2(kFirstColumnX + kColumnStep * (slot % 3), kFirstRowY - (size.height + kRowGap) * row));
 
     GameKit::addCentred(button, "Level_Main_Shadow.png", -1);
     eng::Sprite* thumb = GameKit::addCentred(button, Pictures::numbered("Level_Thum_%d.png", i + 1));
@@ -128,6 +134,7 @@ void LevelScreen::Scroll() {
     for (int game = 20; game >= 1; --game) {
         float e = 0.1f * static_cast<float>((20 - game) / 3);
         eng::ui::Button* button = _buttons[game - 1];
+        if (!button) continue;  // hidden by a grown-up
         button->runAction(eng::Sequence::create({eng::DelayTime::create(e), eng::RotateBy::create(0.12f, -15),
                                                  eng::RotateBy::create(0.12f, 15), eng::RotateBy::create(0.12f, 15),
                                                  eng::RotateTo::create(0.12f, 0)}));
@@ -139,7 +146,8 @@ void LevelScreen::Scroll() {
 
 void LevelScreen::Button_Effect(float) {
     GameRandom::shuffleInPasses(_order, kWigglers, 10);
-    for (int k = 0; k < kWigglers; ++k) _buttons[_order[k] - 1]->runAction(wiggle(0.1f + 0.1f * k, 0.1f));
+    for (int k = 0; k < kWigglers; ++k)
+        if (eng::ui::Button* b = _buttons[_order[k] - 1]) b->runAction(wiggle(0.1f + 0.1f * k, 0.1f));
 }
 
 void LevelScreen::Select(eng::Ref* sender, int eventType) {

@@ -31,7 +31,7 @@ public:
     static constexpr int kTagBase = 101;
 
 private:
-    void buildButton(int i);
+    void buildButton(int i, int slot);
     void scheduleScroll(float dt) { Scroll(); }
 
     eng::ui::ScrollView* _list = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/input/Touch.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/TransitionFade.h"
+#include "Classes/shell/GrownUpGate.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ struct TitleLayout {
     eng::Vec2 sound{527.46f, 180.99f};
     float soundGrow = 0.5f, soundAt = 0.6f;
     float objectMoveEvery = 0.8f;
+    eng::Vec2 grownUps{596, 1094};  // the grown-ups' cog, in the top corner
 };
 constexpr TitleLayout kLayout;
 
@@ -103,6 +105,7 @@ bool MainScreen::init() {
     _soundButton->runAction(GameKit::popIn(kLayout.soundGrow, 1.f, kLayout.soundAt));
 
     schedule(&MainScreen::Object_Move, kLayout.objectMoveEvery);
+    GrownUpGate::addEntry(this, kLayout.grownUps);
 
     registerListeners();
 

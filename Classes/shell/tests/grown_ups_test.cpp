@@ -1,0 +1,161 @@
+// The grown-ups' corner by touch: the cog's 3 s hold and the sum open it, anything else leads
+// back to the title; its controls change the stored settings and what the game does (volumes,
+// the picker's tiles, the play-time limit and its break screen); random play never gets in.
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "Classes/shell/GrownUpSettings.h"
+#include "engine/audio/AudioEngine.h"
+#include "host/Monkey.h"
+#include "support/DumpNode.h"
+#include "support/ShellTest.h"
+
+namespace {
+
+const char* const kCog = "596 1094";
+
+class GrownUps : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        settingsPath = "/tmp/toyphone-grownups-" + std::to_string(::getpid()) + ".ini";
+        std::remove(settingsPath.c_str());
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        std::remove(settingsPath.c_str());
+    }
+    void holdCog(double seconds) {
+        run(std::string("down ") + kCog);
+        run("wait " + std::to_string(seconds));
+        run(std::string("up ") + kCog);
+        run("wait 0.5");
+    }
+    // The gate's sum from its "A + B" label, and the place of the key showing `value`.
+    int sum() {
+        std::smatch m;
+        for (const std::string& l : dumpLines())
+            if (std::regex_search(l, m, std::regex("Label \"(\\d) \\+ (\\d)\""))) return std::stoi(m[1]) + std::stoi(m[2]);
+        ADD_FAILURE() << "no sum on the gate";
+        return -1;
+    }
+    std::string keyShowing(int value) {
+        // Keys are 2 x 2 at x 210 / 430, y 470 / 300; their labels follow them in the dump.
+        const auto lines = dumpLines();
+        int k = 0;
+        for (const std::string& l : lines)
+            if (l.find("\"Corner_Key.png\"") != std::string::npos || l.find("Button \"Corner_Key") != std::string::npos) {
+                ++k;
+            } else if (k > 0 && l.find("Label \"" + std::to_string(value) + "\"") != std::string::npos) {
+                const int i = k - 1;
+                return std::to_string(i % 2 ? 430 : 210) + " " + std::to_string(i < 2 ? 470 : 300);
+            }
+        return "";
+    }
+    std::vector<std::string> dumpLines() {
+        const double t = harness->time();
+        run("dump");
+        return find("dump ", t);
+    }
+    void enterCorner() {
+        holdCog(3.2);
+        ASSERT_GE(first("scene GrownUpGate"), 0);
+        const std::string key = keyShowing(sum());
+        ASSERT_FALSE(key.empty());
+        run("tap " + key);
+        run("wait 0.5");
+    }
+};
+
+TEST_F(GrownUps, TheHeldCogAndTheRightSumOpenTheCorner) {
+    launch();
+    run("wait 2");
+    enterCorner();
+    EXPECT_GE(first("scene GrownUpCorner"), 0);
+}
+
+TEST_F(GrownUps, AnEarlyReleaseAWrongSumTheBackKeyOrNoAnswerChangeNothing) {
+    launch();
+    run("wait 2");
+    double t = harness->time();
+    holdCog(2.5);  // let go before the 3 s
+    EXPECT_TRUE(find("scene", t).empty());
+    for (const char* how : {"wrong", "back key", "no answer"}) {
+        SCOPED_TRACE(how);
+        holdCog(3.2);
+        t = harness->time();
+        ASSERT_GE(first("scene GrownUpGate", t - 1), 0);
+        const std::string wrong = keyShowing(sum() + 1);
+        if (std::string(how) == "wrong") run("tap " + wrong);
+        else if (std::string(how) == "back key") run("key back");
+        else run("wait 16");
+        run("wait 0.5");
+        EXPECT_GE(first("scene MainScreen", t), 0);
+        EXPECT_TRUE(find("scene GrownUpCorner").empty());
+    }
+}
+
+TEST_F(GrownUps, TheCornersControlsChangeWhatTheGameDoesAndAreKept) {
+    launch();
+    run("wait 2");
+    enterCorner();
+    double t = harness->time();
+    run("tap 420 835");  // music, one step down
+    EXPECT_GE(first("audio mix music=0.90 effects=1.00 voice=1.00 muted=0", t), 0);
+    run("tap 320 520");  // mute all
+    EXPECT_TRUE(eng::AudioEngine::isMuted());
+    run("tap 320 520");
+    run("tap 320 205");  // the games page
+    run("tap 432 825");  // game 4, the balloons: hidden
+    run("tap 320 100");  // done
+    EXPECT_FALSE(GrownUpSettings::values().gameShown[4]);
+    std::ifstream in(settingsPath);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("show_BalloonView = no"), std::string::npos) << text;
+    EXPECT_NE(text.find("music_volume = 90"), std::string::npos) << text;
+    // The picker leaves the hidden game out and packs the rest: game 5 takes game 4's place.
+    run("scene LevelScreen");
+    run("wait 3");
+    const auto lines = dumpLines();
+    bool four = false, five = false;
+    for (const std::string& l : lines) {
+        if (l.find("\"Level_Thum_4.png\"") != std::string::npos) four = true;
+        if (l.find("\"Level_Thum_5.png\"") != std::string::npos) five = true;
+    }
+    EXPECT_FALSE(four);
+    EXPECT_TRUE(five);
+}
+
+TEST_F(GrownUps, AtThePlayTimeLimitTheGameGivesWayToTheBreakScreen) {
+    std::ofstream(settingsPath) << "play_limit_minutes = 10\n";
+    launch();
+    run("game 8");  // the colour fill
+    run("wait 590");
+    EXPECT_TRUE(find("scene Break_Screen").empty());
+    run("wait 15");
+    EXPECT_GE(first("scene Break_Screen"), 0);
+    // Taps and the back key lead nowhere; the cog and the gate lead on.
+    const double t = harness->time();
+    run("tap 320 520");
+    run("key back");
+    run("wait 1");
+    EXPECT_TRUE(find("scene", t).empty());
+    run("down 82 1032");
+    run("wait 3.2");
+    run("up 82 1032");
+    run("wait 0.5");
+    EXPECT_GE(first("scene GrownUpGate", t), 0);
+}
+
+TEST_F(GrownUps, TenMinutesOfRandomPlayNeverGetIn) {
+    launch();
+    std::string lines;
+    host::runMonkey(*harness, 7000, 11, [&](const std::string& l) { lines += l + "\n"; });
+    EXPECT_GE(harness->time(), 600.0) << lines.substr(0, 500);
+    EXPECT_EQ(lines.find("GrownUpCorner"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("Break_Screen"), std::string::npos);
+}
+
+}  // namespace
