@@ -41,12 +41,17 @@ bool GameFrame::init() {
     return eng::Layer::init();
 }
 
+namespace {
+constexpr float kPlayTick = 1.f;
+}
+
 void GameFrame::buildFrame(const FrameLayout& layout) {
+    // Once a second of the scene shown (the callback is handed the last frame's length).
     schedule(
-        [this](float dt) {
-            if (countsAsPlay) PlayTime::count(dt, isLocked());
+        [this](float) {
+            if (countsAsPlay) PlayTime::count(kPlayTick, isLocked());
         },
-        "play time", 1.0f);
+        "play time", kPlayTick);
     Phone_Screen = addFrameSprite(this, "Phone_SCREEN.png", kCentre, layout.screenZ);
     Top_Bar = addFrameSprite(this, "Phone_Top_blue.png", layout.topBarPos, layout.topBarZ);
     Phone_Frame = addFrameSprite(this, "Phone_Frame.png", layout.framePos, layout.frameZ);

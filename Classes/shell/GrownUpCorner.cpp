@@ -10,6 +10,7 @@
 #include "Classes/kit/PlayTime.h"
 #include "Classes/shell/AppDelegate.h"
 #include "Classes/shell/GameTable.h"
+#include "Classes/shell/GrownUpGate.h"
 #include "Classes/shell/GrownUpSettings.h"
 #include "Classes/shell/MainScreen.h"
 #include "engine/core/Director.h"
@@ -25,12 +26,8 @@ namespace {
 
 const eng::Color4B kInk(59, 42, 92, 255);
 
-eng::Label* text(eng::Node* parent, const std::string& s, float size, const eng::Vec2& at, int z = 5) {
-    eng::Label* l = eng::Label::createWithTTF(s, "POETSENONE-REGULAR.TTF", size);
-    l->setTextColor(kInk);
-    l->setPosition(at);
-    parent->addChild(l, z);
-    return l;
+eng::Label* text(eng::Node* parent, const std::string& s, float size, const eng::Vec2& at) {
+    return GrownUpGate::addText(parent, s, size, at);
 }
 
 // A button with a centred text that calls `onTap` when a finger lifts on it.

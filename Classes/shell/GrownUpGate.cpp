@@ -19,17 +19,17 @@ namespace {
 const char* const kNumberWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 constexpr int kHoldTag = 7301;
 
-eng::Label* text(eng::Node* parent, const std::string& s, float size, const eng::Vec2& at) {
+void backToTitle() { eng::Director::getInstance()->replaceScene(MainScreen::createScene()); }
+
+}  // namespace
+
+eng::Label* GrownUpGate::addText(eng::Node* parent, const std::string& s, float size, const eng::Vec2& at) {
     eng::Label* l = eng::Label::createWithTTF(s, "POETSENONE-REGULAR.TTF", size);
     l->setTextColor(eng::Color4B(59, 42, 92, 255));
     l->setPosition(at);
     parent->addChild(l, 5);
     return l;
 }
-
-void backToTitle() { eng::Director::getInstance()->replaceScene(MainScreen::createScene()); }
-
-}  // namespace
 
 void GrownUpGate::addEntry(eng::Node* screen, const eng::Vec2& at) {
     eng::ui::Button* cog = eng::ui::Button::create("Corner_Btn.png");
@@ -64,9 +64,9 @@ bool GrownUpGate::init() {
     buildFrame(layout);
     const int a = 2 + int(GameRandom::mod(8)), b = 2 + int(GameRandom::mod(8));
     _right = a + b;
-    text(this, "Grown-ups only", 54, eng::Vec2(320, 880));
-    text(this, std::string("Tap ") + kNumberWords[a] + " plus " + kNumberWords[b], 44, eng::Vec2(320, 780));
-    text(this, std::to_string(a) + " + " + std::to_string(b), 80, eng::Vec2(320, 660));
+    addText(this, "Grown-ups only", 54, eng::Vec2(320, 880));
+    addText(this, std::string("Tap ") + kNumberWords[a] + " plus " + kNumberWords[b], 44, eng::Vec2(320, 780));
+    addText(this, std::to_string(a) + " + " + std::to_string(b), 80, eng::Vec2(320, 660));
     // The right sum and three others near it, in a shuffled order.
     int values[kKeys] = {_right, _right + 1, _right - 1, _right + 2};
     GameRandom::shuffleInPasses(values, kKeys, 3);
@@ -75,7 +75,7 @@ bool GrownUpGate::init() {
         eng::ui::Button* key = eng::ui::Button::create("Corner_Key.png");
         key->setPosition(eng::Vec2(k % 2 ? 430.f : 210.f, k < 2 ? 470.f : 300.f));
         key->setTag(1000 + v);
-        text(key, std::to_string(v), 64, eng::Vec2(75, 60));
+        addText(key, std::to_string(v), 64, eng::Vec2(75, 60));
         key->addTouchEventListener([this, v](eng::Ref*, eng::ui::Widget::TouchEventType type) {
             if (type == eng::ui::Widget::TouchEventType::ENDED) answer(v);
         });

@@ -4,6 +4,8 @@
 // five: 7 + 5") answered on one of four number keys. Letting go early changes nothing; a wrong
 // key, the back key or 15 s without an answer lead back to the title.
 #pragma once
+#include <string>
+
 #include "Classes/kit/GameFrame.h"
 
 namespace eng {
@@ -18,6 +20,8 @@ public:
     static constexpr int kKeys = 4;
     // The cog where it is out of a child's way; held kHoldSeconds it opens the gate.
     static void addEntry(eng::Node* screen, const eng::Vec2& at);
+    // A line of the grown-ups' screens: plum text in the house font.
+    static eng::Label* addText(eng::Node* parent, const std::string& s, float size, const eng::Vec2& at);
 
     static eng::Scene* createScene();
     bool init() override;

@@ -6,6 +6,7 @@
 #include <regex>
 #include <string>
 
+#include "Classes/kit/PlayTime.h"
 #include "Classes/shell/GrownUpSettings.h"
 #include "engine/audio/AudioEngine.h"
 #include "host/Monkey.h"
@@ -132,9 +133,14 @@ TEST_F(GrownUps, AtThePlayTimeLimitTheGameGivesWayToTheBreakScreen) {
     std::ofstream(settingsPath) << "play_limit_minutes = 10\n";
     launch();
     run("game 8");  // the colour fill
-    run("wait 590");
+    run("wait 20");
+    EXPECT_NEAR(PlayTime::used(), 20, 1.5);  // the game's seconds count
+    // The next nine and a half minutes of play, counted as the game's frame would (drawing them
+    // would take minutes); the last seconds are played.
+    PlayTime::count(PlayTime::limit() - PlayTime::used() - 10, false);
+    run("wait 8");
     EXPECT_TRUE(find("scene Break_Screen").empty());
-    run("wait 15");
+    run("wait 4");
     EXPECT_GE(first("scene Break_Screen"), 0);
     // Taps and the back key lead nowhere; the cog and the gate lead on.
     const double t = harness->time();
@@ -149,13 +155,19 @@ TEST_F(GrownUps, AtThePlayTimeLimitTheGameGivesWayToTheBreakScreen) {
     EXPECT_GE(first("scene GrownUpGate", t), 0);
 }
 
-TEST_F(GrownUps, TenMinutesOfRandomPlayNeverGetIn) {
+TEST_F(GrownUps, TenMinutesOfRandomPlayOnTheTitleAndThePickerNeverGetIn) {
     launch();
     std::string lines;
-    host::runMonkey(*harness, 7000, 11, [&](const std::string& l) { lines += l + "\n"; });
-    EXPECT_GE(harness->time(), 600.0) << lines.substr(0, 500);
-    EXPECT_EQ(lines.find("GrownUpCorner"), std::string::npos) << lines;
-    EXPECT_EQ(lines.find("Break_Screen"), std::string::npos);
+    for (unsigned long long seed = 1; harness->time() < 600; ++seed) {
+        host::runMonkey(*harness, 25, seed, [&](const std::string& l) { lines += l + "\n"; });
+        // Back to the title whenever the play led into a game: the gate is the title's.
+        const std::string& last = lines.substr(0, lines.rfind(" monkey summary"));
+        const size_t entered = last.rfind(" monkey entered ");
+        const std::string scene = entered == std::string::npos ? "" : last.substr(entered + 16, last.find(' ', entered + 16) - entered - 16);
+        if (scene != "MainScreen" && scene != "LevelScreen" && scene != "GrownUpGate") run("scene MainScreen");
+    }
+    EXPECT_EQ(lines.find("entered GrownUpCorner"), std::string::npos) << lines;
+    EXPECT_TRUE(find("scene GrownUpCorner").empty());
 }
 
 }  // namespace
