@@ -74,7 +74,8 @@ std::vector<std::string> MainScreen::pictureNames() {
     std::vector<std::string> names = {"Main_bg.png", "Title_Shadow.png", "Title_Stroke.png"};
     for (int k = 0; k < kObjectCount; ++k) names.push_back(Pictures::numbered("Main_Obj%d.png", k + 1));
     for (const Letter& l : kLetters) names.push_back(letterFile(l));
-    names.insert(names.end(), {"Main_play.png", "Play_Shadow.png", isSoundOnOff ? "Sound_Off.png" : "Sound_Btn.png"});
+    names.insert(names.end(), {"Main_play.png", "Play_Shadow.png", isSoundOnOff ? "Sound_Off.png" : "Sound_Btn.png",
+                               "Corner_Btn.png"});
     return names;
 }
 
