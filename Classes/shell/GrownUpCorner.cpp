@@ -156,11 +156,12 @@ void GrownUpCorner::buildGames() {
 void GrownUpCorner::buildAbout() {
     eng::Node* p = _pages[int(Page::About)];
     text(p, "Toy Phone 1.0.0", 50, eng::Vec2(320, 925));
-    text(p, "A toy phone for small children", 32, eng::Vec2(320, 870));
+    text(p, "A toy phone for small children", 32, eng::Vec2(320, 875));
+    text(p, "Code: MIT licence. Pictures and sounds: CC BY 4.0", 24, eng::Vec2(320, 835));
     eng::ui::ScrollView* list = eng::ui::ScrollView::create();
     list->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
     list->setPosition(eng::Vec2(50, 170));
-    list->setContentSize(eng::Size(540, 660));
+    list->setContentSize(eng::Size(540, 630));  // below the licence line
     list->setClippingEnabled(true);
     list->setScrollBarEnabled(false);
     std::string credits = "(the credits file cannot be read)";
@@ -168,7 +169,7 @@ void GrownUpCorner::buildAbout() {
     eng::Label* body = eng::Label::createWithTTF(credits, "POETSENONE-REGULAR.TTF", 20, eng::Size(540, 0));
     body->setTextColor(kInk);
     body->setAnchorPoint(eng::Vec2(0, 1));
-    const float height = std::max(660.f, body->getContentSize().height);
+    const float height = std::max(630.f, body->getContentSize().height);
     list->setInnerContainerSize(eng::Size(540, height));
     body->setPosition(eng::Vec2(0, height));
     list->addChild(body);
