@@ -28,6 +28,22 @@ constexpr float kSlideBackTime = 0.25f;
 constexpr float kHandAboveArrow = 16;  // keeps the hand lying beside an arrow clear of the screen's foot
 constexpr unsigned kShufflePassModulo = 20;
 
+// The playroom's layout and its opening (design units, seconds), found together here.
+struct SortLayout {
+    float backgroundAbove = 102;  // the room's centre above the screen's
+    float panelY = 120;           // the tray of rings at the foot
+    float firstThumbX = 90;
+    eng::Vec2 nextArrow{540, 53}, prevArrow{100, 53};
+    float lowerStandY = 450, upperStandsY = 795, upperStandsApart = 150;
+    float firstDealDelays[4] = {0, 0.2f, 0.42f, 0.64f};  // by stand 1..3
+    uint8_t ghostOpacity = 170;                          // the ring a drop would place
+    eng::Vec2 hand{100, 540};
+    float entranceRightX = 549, thumbStagger = 0.1f, sweepStep = 0.25f, sweepDistance = 210, homeStep = 0.18f,
+          growStep = 0.1f;
+    float arrowGrow = 0.3f, arrowsAt = 2.62f;
+};
+const SortLayout kLayout;
+
 std::string ringBack(int colour) { return Pictures::numbered("Hoope_Use%d.png", colour); }
 std::string ringFront(int colour) { return Pictures::numbered("Hoope_Use_Front%d.png", colour); }
 
@@ -43,15 +59,42 @@ eng::Scene* Color_Sort::createScene() { return eng::createLayerScene<Color_Sort>
 bool Color_Sort::init() {
     if (!GameFrame::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const SortLayout& L = kLayout;
 
-    Pictures::add(this, Pictures::numbered("Hoope_Bg%d.png", 1), eng::Vec2(win.width / 2, win.height / 2 + 102), 0);
+    Pictures::add(this, Pictures::numbered("Hoope_Bg%d.png", 1), eng::Vec2(win.width / 2, win.height / 2 + L.backgroundAbove), 0);
     FrameLayout layout;
     layout.screenZ = FrameLayout::kNone;
     layout.bodyZ = FrameLayout::kNone;  // added after the stands
     buildFrame(layout);
-    Pictures::add(this, "Hoop_pannel.png", eng::Vec2(win.width / 2, 120), 0);
+    addTray();
 
-    float x = 90;
+    for (int i = 0; i < kColours; ++i) Color_Order[i + 1] = i + 1;
+    shuffleColours();
+    Rnd_Count = 1;
+    addStands();
+
+    addPhoneBody(5);
+    Drag_Ring = Pictures::add(this, ringBack(1), eng::Vec2(-500, -500), 10);
+    Drag_Ring->setAnchorPoint(eng::Vec2(0.5f, 0));
+    // The front half rides on the dragged back half, so the whole ring follows the finger.
+    Drag_Ring_Front = GameKit::addCentred(Drag_Ring, ringFront(1));
+    Hint_Hand = addHintHand(L.hand);
+
+    runEntrance();
+    Hand_Delay = kFirstHandDelay;
+    scheduleHand();
+
+    nextPuzzle = [this] { Reset(); };
+    registerListeners(Fingers::OneAtATime);
+    fitToScreen();
+    return true;
+}
+
+void Color_Sort::addTray() {
+    const SortLayout& L = kLayout;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    Pictures::add(this, "Hoop_pannel.png", eng::Vec2(win.width / 2, L.panelY), 0);
+    float x = L.firstThumbX;
     for (int i = 1; i <= kColours; ++i) {
         Thumbs[i] = Pictures::add(this, Pictures::numbered("Hoope_Thumb%d.png", i), eng::Vec2(x, kThumbY), 0);
         Home_Pos[i] = Thumbs[i]->getPosition();
@@ -60,21 +103,22 @@ bool Color_Sort::init() {
     }
     eng::log("Thumb_Pos[i] %f", Home_Pos[4].x);
 
-    Next_Arrow = Pictures::add(this, "color_next.png", eng::Vec2(540, 53), 0);
+    Next_Arrow = Pictures::add(this, "color_next.png", L.nextArrow, 0);
     Next_Arrow->setScale(0);
-    Prev_Arrow = Pictures::add(this, "color_pevt.png", eng::Vec2(100, 53), 0);
+    Prev_Arrow = Pictures::add(this, "color_pevt.png", L.prevArrow, 0);
     Prev_Arrow->setScale(0);
     // Disabled from the start: page 1 has nothing before it, even during the grow-in.
     Prev_Arrow->setColor(kDimmed);
     Prev_Arrow->setOpacity(kDisabled);
+}
 
-    for (int i = 0; i < kColours; ++i) Color_Order[i + 1] = i + 1;
-    shuffleColours();
-    Rnd_Count = 1;
-
-    const eng::Vec2 standPos[kStands + 1] = {{}, {win.width / 2, 450}, {win.width / 2 - 150, 795},
-                                             {win.width / 2 + 150, 795}};
-    const float firstDelays[kStands + 1] = {0, 0.2f, 0.42f, 0.64f};
+void Color_Sort::addStands() {
+    const SortLayout& L = kLayout;
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const eng::Vec2 standPos[kStands + 1] = {{},
+                                             {win.width / 2, L.lowerStandY},
+                                             {win.width / 2 - L.upperStandsApart, L.upperStandsY},
+                                             {win.width / 2 + L.upperStandsApart, L.upperStandsY}};
     for (int j = 1; j <= kStands; ++j) {
         Stand[j] = eng::Sprite::create("hoop_stand.png");
         Stand[j]->setTag(1);
@@ -90,13 +134,13 @@ bool Color_Sort::init() {
         Ghost_Back[j] = eng::Sprite::create(ringBack(1));
         Ghost_Front[j] = eng::Sprite::create(ringFront(1));
         for (eng::Sprite* g : {Ghost_Back[j], Ghost_Front[j]}) {
-            g->setOpacity(170);
+            g->setOpacity(L.ghostOpacity);
             g->setVisible(false);
             g->setPosition(topOf(Overlay[j]));
         }
         Overlay[j]->addChild(Ghost_Back[j], -1);
         Overlay[j]->addChild(Ghost_Front[j], 0);
-        dealStand(j, firstDelays[j]);
+        dealStand(j, L.firstDealDelays[j]);
     }
     for (int j = 1; j <= kStands; ++j) {
         Stand[j]->setPosition(standPos[j]);
@@ -104,16 +148,12 @@ bool Color_Sort::init() {
         Stick_Point[j] = eng::Vec2(standPos[j].x, standPos[j].y + Stand[j]->getContentSize().height / 2);
         Stack_Height[j] = kFirstStackHeight;
     }
+}
 
-    addPhoneBody(5);
-    Drag_Ring = Pictures::add(this, ringBack(1), eng::Vec2(-500, -500), 10);
-    Drag_Ring->setAnchorPoint(eng::Vec2(0.5f, 0));
-    // The front half rides on the dragged back half, so the whole ring follows the finger.
-    Drag_Ring_Front = GameKit::addCentred(Drag_Ring, ringFront(1));
-    Hint_Hand = addHintHand(eng::Vec2(100, 540));
-
+void Color_Sort::runEntrance() {
+    const SortLayout& L = kLayout;
     // Thumb entrance, right to left: 12..5 sweep off to the right and hide, 4..1 come home.
-    x = 549;
+    float x = L.entranceRightX;
     for (int k = 1; k <= kColours; ++k) {
         const int i = kColours + 1 - k;
         eng::Sprite* thumb = Thumbs[i];
@@ -121,25 +161,19 @@ bool Color_Sort::init() {
         thumb->setPosition(eng::Vec2(x, kThumbY));
         const float m = float(k / 2);
         eng::FiniteTimeAction* move =
-            i >= 5 ? static_cast<eng::FiniteTimeAction*>(eng::Sequence::create(
-                         {eng::MoveBy::create(0.25f * m, eng::Vec2(210.f * float(k), 0)), eng::Hide::create()}))
-                   : eng::MoveTo::create(0.18f * m, Home_Pos[i]);
-        thumb->runAction(eng::Sequence::create(
-            {eng::DelayTime::create(0.1f * float(k)), eng::Spawn::create({move, eng::ScaleTo::create(0.1f * m, 1)})}));
+            i > kPageSize ? static_cast<eng::FiniteTimeAction*>(eng::Sequence::create(
+                                {eng::MoveBy::create(L.sweepStep * m, eng::Vec2(L.sweepDistance * float(k), 0)),
+                                 eng::Hide::create()}))
+                          : eng::MoveTo::create(L.homeStep * m, Home_Pos[i]);
+        thumb->runAction(eng::Sequence::create({eng::DelayTime::create(L.thumbStagger * float(k)),
+                                                eng::Spawn::create({move, eng::ScaleTo::create(L.growStep * m, 1)})}));
     }
     Thumb_Count = 1;
-    Next_Arrow->runAction(GameKit::popIn(0.3f, 1.f, 2.62f));
-    Prev_Arrow->runAction(eng::Sequence::create({eng::DelayTime::create(2.62f),
-                                                 eng::EaseBackOut::create(eng::ScaleTo::create(0.3f, 1)),
+    Next_Arrow->runAction(GameKit::popIn(L.arrowGrow, 1.f, L.arrowsAt));
+    Prev_Arrow->runAction(eng::Sequence::create({eng::DelayTime::create(L.arrowsAt),
+                                                 eng::EaseBackOut::create(eng::ScaleTo::create(L.arrowGrow, 1)),
                                                  eng::Spawn::create({eng::TintTo::create(0, kDimmed),
                                                                      eng::FadeTo::create(0, kDisabled)})}));
-    Hand_Delay = kFirstHandDelay;
-    scheduleHand();
-
-    nextPuzzle = [this] { Reset(); };
-    registerListeners(Fingers::OneAtATime);
-    fitToScreen();
-    return true;
 }
 
 void Color_Sort::shuffleColours() { GameRandom::shuffleInPasses(Color_Order + 1, kColours, kShufflePassModulo); }

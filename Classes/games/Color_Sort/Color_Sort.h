@@ -41,6 +41,11 @@ public:
 
 private:
     void shuffleColours();
+    // The tray of rings with its page arrows; the three stands with their first rings; the
+    // opening (thumbs sweeping in, arrows growing).
+    void addTray();
+    void addStands();
+    void runEntrance();
     void dealStand(int j, float delay);
     bool dropFits(int j, const eng::Vec2& finger) const;
     void pickUp(int thumb);
