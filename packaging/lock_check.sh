@@ -4,7 +4,8 @@
 # or the desktop while the lock is on, a close request (a window manager's close button or
 # Alt+F4) is refused (and all of these do get through once the lock is off, so the check can
 # fail), Escape opens the exit dialog, No closes it, and on its second opening holding its Yes
-# for two seconds ends the program.
+# for two seconds ends the program. The grown-ups' stored "locked_full_screen = yes" starts it
+# locked and full screen as --fullscreen does, and --windowed beats it.
 # A small stand-in for the window manager (switcher.py) switches to the other window on Alt+Tab
 # and binds Super and Menu; close_request.py asks a window to close as a window manager does.
 # Usage: xvfb-run -a -s "-screen 0 1280x800x24" packaging/lock_check.sh PROGRAM [SHOT_DIR]
@@ -17,6 +18,8 @@ work="$(mktemp -d)"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
 trap cleanup EXIT
+# The runs below read grown-ups' settings from here, never the user's own.
+export XDG_CONFIG_HOME="$work/config"
 
 # Another program's window, printing every key it receives.
 xev -name other-window -geometry 200x200+0+0 -event keyboard >"$work/xev.txt" 2>&1 &
@@ -110,6 +113,41 @@ kill -TERM "$game"
 for _ in $(seq 20); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game" 2>/dev/null && fail "the locked game ignored SIGTERM"
 echo "lock check: SIGTERM ends the locked game"
+
+# The stored setting asks for the lock at the next start: the window fills the screen and refuses
+# a close request, with no flag on the command line; the settings file is only read.
+stored="$work/stored"
+mkdir -p "$stored/toyphone"
+printf 'locked_full_screen = yes\n' >"$stored/toyphone/settings.ini"
+cp "$stored/toyphone/settings.ini" "$work/settings.before"
+start_stored() {
+  XDG_CONFIG_HOME="$stored" SDL_AUDIODRIVER=dummy "$PROGRAM" --seed 1 "$@" >"$work/game4.txt" 2>&1 &
+  game=$!
+  pids+=($game)
+  win=""
+  for _ in $(seq 100); do win="$(xdotool search --name 'Toy Phone' 2>/dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.1; done
+  [ -n "$win" ] || fail "the game window did not open with the stored lock${1:+ and $1}"
+  sleep 2
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+}
+start_stored
+echo "lock check: with the stored lock: game window ${WIDTH}x${HEIGHT} on a ${screen} screen"
+[ "${WIDTH}x${HEIGHT}" = "$screen" ] || fail "the stored lock did not start the game full screen"
+python3 "$(dirname "$0")/close_request.py" "$win" >/dev/null || fail "the close request could not be sent"
+sleep 1
+kill -0 "$game" 2>/dev/null || fail "a close request ended the game started with the stored lock"
+grep -q "close refused" "$work/game4.txt" || fail "the game started with the stored lock did not refuse the close request"
+kill -TERM "$game"
+for _ in $(seq 20); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+cmp -s "$stored/toyphone/settings.ini" "$work/settings.before" || fail "starting the game rewrote the settings file"
+# The same settings with --windowed: a window smaller than the screen that a close request ends.
+start_stored --windowed
+echo "lock check: with the stored lock and --windowed: game window ${WIDTH}x${HEIGHT}"
+[ "$WIDTH" -lt "${screen%x*}" ] && [ "$HEIGHT" -lt "${screen#*x}" ] || fail "--windowed did not beat the stored lock"
+python3 "$(dirname "$0")/close_request.py" "$win" >/dev/null || fail "the close request could not be sent"
+for _ in $(seq 30); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game" 2>/dev/null && fail "--windowed did not beat the stored lock: a close request was refused"
+echo "lock check: the stored lock starts the game locked and full screen; --windowed beats it"
 
 # Without the lock the same keys switch to the other window, so the check above can fail.
 SDL_AUDIODRIVER=dummy "$PROGRAM" --seed 1 >"$work/game2.txt" 2>&1 &
