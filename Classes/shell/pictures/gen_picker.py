@@ -145,7 +145,7 @@ def icon(n):
                                         '<path d="%s" fill="none" stroke="#FFF" stroke-width="6" stroke-dasharray="0.1 12" stroke-linecap="round"/>'
                                         % (path, path) + E("honeybee", 34, 34, 44, uid="b") + E("sunflower", 104, 98, 44, uid="f"))
     if n == 11:   # music
-        return tile(ids, K.GRAPE, ""), E("musical-keyboard", T, 96, 92, uid="k") + E("musical-notes", T + 4, 46, 62, uid="m")
+        return tile(ids, K.GRAPE, ""), E("musical-keyboard", T, 90, 86, uid="k") + E("musical-notes", T + 4, 40, 60, uid="m")
     if n == 12:   # egg surprise
         return tile(ids, K.SUNNY, ""), E("hatching-chick", T, T + 4, 100, uid="c")
     if n == 13:   # odd one out: three apples and a banana
