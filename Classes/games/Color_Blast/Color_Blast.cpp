@@ -20,6 +20,15 @@ const eng::Color3B Color_Blast::kColours[kButtons + 1] = {
 
 namespace {
 const eng::Vec2 kCentre(320, 568);
+// The part of the easel a child sees: between the phone frame's inner edges (x 33..607), above
+// the button panel's drawn top (y 658) and under the top bar's drawn edge (y 976).
+const eng::Rect kPaintArea(33, 658, 574, 318);
+// A landed blob's paint, its splashes included, lies within this distance of its centre
+// whatever its turn (the widest of the five pictures reaches 118.7).
+constexpr float kBlobReach = 119;
+
+// A landing place for a blob at random, where it is seen whole.
+float landingCoordinate(float lo, float span, float u) { return lo + kBlobReach + (span - 2 * kBlobReach) * u; }
 }  // namespace
 
 eng::Scene* Color_Blast::createScene() { return eng::createLayerScene<Color_Blast>(); }
@@ -132,9 +141,9 @@ void Color_Blast::throwBlob(int n) {
     blob->setTag(Next_Tag++);
     addChild(blob, 0);
     blob->setScale(0.2f);
-    blob->setPosition(eng::Vec2(70 + 540 * GameRandom::between(0, 1), 400));
+    blob->setPosition(eng::Vec2(landingCoordinate(kPaintArea.getMinX(), kPaintArea.size.width, GameRandom::between(0, 1)), 400));
     const float spin = 10 + 350 * GameRandom::between(0, 1);
-    const float landY = 680 + 300 * GameRandom::between(0, 1);
+    const float landY = landingCoordinate(kPaintArea.getMinY(), kPaintArea.size.height, GameRandom::between(0, 1));
     blob->runAction(eng::Spawn::create(
         {eng::RotateBy::create(0.3f, spin), eng::JumpTo::create(0.8f, eng::Vec2(blob->getPositionX(), landY), 250, 1),
          eng::Sequence::create({eng::DelayTime::create(0.5f), TimedSoundAction::create("Color_Blast.mp3", 1.5)}),

@@ -1,12 +1,14 @@
 // The colour fill: buttons that name their colour and throw a tinted blob which lands on the
 // upper screen, at most twelve blobs, the sponge's sheet that clears them (and never a
 // button), one press per touch, and the back button straight to the picker.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Classes/games/Color_Blast/Color_Blast.h"
 #include "engine/scene/Sprite.h"
+#include "support/PictureAlpha.h"
 #include "support/RisingGameTest.h"
 
 namespace {
@@ -19,12 +21,13 @@ protected:
     }
     static std::vector<eng::Sprite*> blobs(const Color_Blast* v) { return objects(v, "Screen_Color_"); }
     static std::vector<eng::Sprite*> buttons(const Color_Blast* v) { return objects(v, "Color_Btn_"); }
-    static eng::Sprite* sheet(const Color_Blast* v) {
+    static eng::Sprite* picture(const Color_Blast* v, const std::string& file) {
         for (eng::Node* c : v->getChildren())
             if (auto* s = dynamic_cast<eng::Sprite*>(c))
-                if (s->getFileName() == "Full_Color.png") return s;
+                if (s->getFileName() == file) return s;
         return nullptr;
     }
+    static eng::Sprite* sheet(const Color_Blast* v) { return picture(v, "Full_Color.png"); }
     void press(int n) {
         const eng::Vec2 p = Color_Blast::gridPlace(n);
         tap(p.x, p.y);
@@ -121,6 +124,81 @@ TEST_F(ColourFill, AColourNamesItselfPuffsItsPaintAndThrowsABlobThatLandsWithASp
         // The puff has burnt out and gone from the button.
         wait(1.0);
         EXPECT_TRUE(effects(button, "Color_btn.plist").empty());
+    }
+}
+
+// What the child sees of the easel, measured on the pictures drawn over it: above the button
+// panel's highest opaque row, below the top bar's lowest one, between the phone frame's inner
+// edges (its ring seen from the middle outwards, half-way up the band).
+struct Opening {
+    float left = 0, right = 0, bottom = 0, top = 0;
+};
+
+Opening measureOpening(eng::Sprite* panel, eng::Sprite* bar, eng::Sprite* frame) {
+    Opening o;
+    PictureAlpha a;
+    EXPECT_TRUE(a.load(panel->getFileName()));
+    int highest = -1;
+    for (int y = a.height() - 1; y >= 0 && highest < 0; --y)
+        for (int x = 0; x < a.width() && highest < 0; ++x)
+            if (a.at(float(x), float(y))) highest = y;
+    o.bottom = panel->getBoundingBox().getMinY() + float(highest + 1);
+
+    EXPECT_TRUE(a.load(bar->getFileName()));
+    int lowest = -1;
+    for (int y = 0; y < a.height() && lowest < 0; ++y)
+        for (int x = 0; x < a.width() && lowest < 0; ++x)
+            if (a.at(float(x), float(y))) lowest = y;
+    o.top = bar->getBoundingBox().getMinY() + float(lowest);
+
+    EXPECT_TRUE(a.load(frame->getFileName()));
+    const eng::Rect box = frame->getBoundingBox();
+    const float row = (o.bottom + o.top) / 2 - box.getMinY();
+    int l = a.width() / 2, r = a.width() / 2;
+    while (l > 0 && !a.at(float(l), row)) --l;
+    while (r < a.width() - 1 && !a.at(float(r), row)) ++r;
+    o.left = box.getMinX() + float(l + 1);
+    o.right = box.getMinX() + float(r);
+    return o;
+}
+
+// Every landed blob is seen whole: each opaque pixel of its picture, placed by its own
+// position, turn and scale, lies in the opening. Ten games of eleven colours each.
+TEST_F(ColourFill, EveryBlobLandsWhereItIsSeenWhole) {
+    for (unsigned long long seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Color_Blast* v = openSettled(seed);
+        const Opening o = measureOpening(picture(v, "Color_button_bg.png"), picture(v, "Phone_Top_blue.png"),
+                                         picture(v, "Phone_Frame.png"));
+        if (seed == 1) {  // the measure itself: a band over the panel, the frame's ring beside it
+            EXPECT_GT(o.top - o.bottom, 250.f);
+            EXPECT_GT(o.left, 20.f);
+            EXPECT_LT(o.right, 620.f);
+        }
+        for (int n : {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12}) press(n);
+        wait(1.0);
+        std::vector<eng::Sprite*> landed = blobs(v);
+        ASSERT_EQ(landed.size(), 11u);
+        for (eng::Sprite* blob : landed) {
+            ASSERT_FLOAT_EQ(blob->getScale(), 1.f);
+            PictureAlpha a;
+            ASSERT_TRUE(a.load(blob->getFileName()));
+            const eng::Affine place = blob->getNodeToParentTransform();
+            float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    if (!a.at(float(x), float(y))) continue;
+                    const eng::Vec2 p = place.apply(eng::Vec2(float(x) + 0.5f, float(y) + 0.5f));
+                    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+                }
+            const std::string where = blob->getFileName() + " at " + std::to_string(blob->getPositionX()) + ", " +
+                                      std::to_string(blob->getPositionY());
+            EXPECT_GE(minX, o.left) << where;
+            EXPECT_LE(maxX, o.right) << where;
+            EXPECT_GE(minY, o.bottom) << where;
+            EXPECT_LE(maxY, o.top) << where;
+        }
     }
 }
 
