@@ -133,7 +133,7 @@ void Animal_Jump::hit(int n) {
     eng::ParticleSystem* stones = eng::ParticleSystem::create("Stone_Blast.plist");
     stones->setPosition(GameKit::centreOf(picture));
     picture->addChild(stones);
-    picture->setOpacity(0);
+    sinkAfterHit(picture);
 
     eng::Sprite* holePicture = Holes[picture->getTag()];
     holePicture->stopAllActions();
@@ -142,6 +142,20 @@ void Animal_Jump::hit(int n) {
                                              eng::CallFunc::create([animal] { animal->setOpacity(kFree); })}));
     holePicture->runAction(eng::Sequence::create(
         {eng::DelayTime::create(1.1f), eng::CallFunc::create([holePicture] { holePicture->setOpacity(kFree); })}));
+}
+
+// The hit reads: the animal is squashed under the hammer for a moment, then sinks into its hole,
+// where the row's front hides it; then it is hidden and put back for its next jump. The holder's
+// own timing (frozen, dropped, freed) is untouched.
+void Animal_Jump::sinkAfterHit(eng::Sprite* picture) {
+    const eng::Vec2 home = picture->getPosition();
+    picture->runAction(eng::Sequence::create(
+        {eng::ScaleTo::create(kSquashTime, kSquashX, kSquashY), eng::DelayTime::create(kSquashHold),
+         eng::Spawn::create({eng::MoveBy::create(kSinkTime, eng::Vec2(0, -kSinkDepth)), eng::ScaleTo::create(kSinkTime, 1.f)}),
+         eng::CallFunc::create([picture, home] {
+             picture->setOpacity(0);
+             picture->setPosition(home);
+         })}));
 }
 
 void Animal_Jump::onTouchEnded(eng::Touch* touch, eng::Event* event) {

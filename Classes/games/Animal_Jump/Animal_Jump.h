@@ -30,12 +30,20 @@ public:
     static constexpr uint8_t kOccupied = 254;
     static constexpr uint8_t kUp = 254;
     static constexpr uint8_t kHit = 253;
-    static constexpr float kDropTime = 0.3f;  // the hit animal's drop
+    static constexpr float kDropTime = 0.3f;  // the hit animal's holder drop, 1 s after the hit
+    // The hit animal's picture: squashed at once and held so, then sunk into its hole and hidden.
+    static constexpr float kSquashTime = 0.08f;
+    static constexpr float kSquashHold = 0.12f;
+    static constexpr float kSquashX = 1.15f;
+    static constexpr float kSquashY = 0.85f;
+    static constexpr float kSinkTime = 0.4f;
+    static constexpr float kSinkDepth = 270;  // from the top of a jump to out of sight
     static const eng::Vec2 kHolePos[kMaxHoles];
 
 private:
     int holesInPlay() const;
     void hit(int holder);
+    void sinkAfterHit(eng::Sprite* picture);
 
     eng::Sprite* Background = nullptr;
     eng::Sprite* Holders[kHolders + 1] = {};   // 1-based

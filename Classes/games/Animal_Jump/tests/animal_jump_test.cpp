@@ -1,7 +1,7 @@
 // The animal jump: one animal at a time jumps out of a free hole and drops back; no two share
-// a hole; a tap on an animal that is up hits it (hammer, stones, picture hidden, a timed drop),
-// a tap elsewhere does nothing; a hit animal shows again when it next jumps; a jump with no
-// free hole or no free holder is skipped.
+// a hole; a tap on an animal that is up hits it (hammer, stones, the animal squashed and sunk
+// into its hole before it is hidden, a timed drop), a tap elsewhere does nothing; a hit animal
+// shows again when it next jumps; a jump with no free hole or no free holder is skipped.
 #include <cmath>
 #include <map>
 #include <set>
@@ -112,10 +112,10 @@ TEST_F(AnimalJump, AHitGivesTheHammerStonesAndATimedDropThenFreesHolderAndHole) 
         const double hitAt = now();
         EXPECT_EQ(hammers(), 1);
         EXPECT_EQ(h->getOpacity(), Animal_Jump::kHit);
-        EXPECT_EQ(pictureOf(h)->getOpacity(), 0);
         EXPECT_EQ(effects(pictureOf(h), "Stone_Blast.plist").size(), 1u);
         const float frozenY = h->getPositionY();
         wait(0.9);
+        EXPECT_EQ(pictureOf(h)->getOpacity(), 0);  // sunk and hidden by now
         EXPECT_FLOAT_EQ(h->getPositionY(), frozenY);  // stays where it was hit for 1 s
         EXPECT_EQ(holes(v)[size_t(hole - 1)]->getOpacity(), Animal_Jump::kOccupied);
         // Its own free-up at 1.4 s after the jump was cancelled: the hole frees 1.1 s after the hit.
@@ -131,6 +131,48 @@ TEST_F(AnimalJump, AHitGivesTheHammerStonesAndATimedDropThenFreesHolderAndHole) 
         EXPECT_EQ(h->getOpacity(), Animal_Jump::kFree);
         // The stones removed themselves.
         EXPECT_TRUE(effects(pictureOf(h), "Stone_Blast.plist").empty());
+    }
+}
+
+TEST_F(AnimalJump, AHitAnimalIsSeenSquashedAndSinkingIntoItsHoleThenIsHidden) {
+    for (unsigned long long seed : {2ull, 9ull}) {
+        SCOPED_TRACE(seed);
+        Animal_Jump* v = open(seed);
+        eng::Sprite* h = waitForUpAnimal(v);
+        ASSERT_NE(h, nullptr);
+        eng::Sprite* picture = pictureOf(h);
+        const eng::Vec2 home = picture->getPosition();
+        tapMiddle(h);
+        const double hitAt = now();
+        const float holderY = h->getPositionY();
+        // Not gone at the hammer: squashed, and held so for a moment.
+        waitUntil(hitAt + Animal_Jump::kSquashTime + 0.02);
+        EXPECT_EQ(picture->getOpacity(), 255);
+        EXPECT_FLOAT_EQ(picture->getScaleX(), Animal_Jump::kSquashX);
+        EXPECT_FLOAT_EQ(picture->getScaleY(), Animal_Jump::kSquashY);
+        EXPECT_FLOAT_EQ(picture->getPositionY(), home.y);
+        const double sinkFrom = hitAt + Animal_Jump::kSquashTime + Animal_Jump::kSquashHold;
+        waitUntil(sinkFrom);
+        // Sinking: seen lower, frame after frame, while the holder stays frozen.
+        float last = picture->getPositionY();
+        int lower = 0;
+        while (now() + 1.0 / 60 < sinkFrom + Animal_Jump::kSinkTime - 0.03) {
+            harness->frames(1);
+            EXPECT_EQ(picture->getOpacity(), 255) << now() - hitAt;
+            if (picture->getPositionY() < last - 0.5f) ++lower;
+            last = picture->getPositionY();
+        }
+        EXPECT_GE(lower, 8);
+        EXPECT_LT(last, home.y - Animal_Jump::kSinkDepth / 2);
+        EXPECT_FLOAT_EQ(h->getPositionY(), holderY);
+        // At the end of the sink: hidden, and back in place for its next jump.
+        waitUntil(sinkFrom + Animal_Jump::kSinkTime + 0.04);
+        EXPECT_EQ(picture->getOpacity(), 0);
+        EXPECT_FLOAT_EQ(picture->getPositionX(), home.x);
+        EXPECT_FLOAT_EQ(picture->getPositionY(), home.y);
+        EXPECT_FLOAT_EQ(picture->getScaleX(), 1);
+        EXPECT_FLOAT_EQ(picture->getScaleY(), 1);
+        EXPECT_EQ(h->getOpacity(), Animal_Jump::kHit);
     }
 }
 
