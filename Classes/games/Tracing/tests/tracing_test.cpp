@@ -1,6 +1,7 @@
 // The tracing game through the harness: the reveal, following a route dot by dot to the
 // character's hop, the celebration and the next picture; strays, lifting the finger, the hint
 // hand, the back button and key; every route walked to its end.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "Classes/kit/GameKit.h"
 #include "support/GameSceneTest.h"
+#include "support/PictureAlpha.h"
 
 namespace {
 
@@ -490,6 +492,70 @@ TEST_F(TracingTest, BackButtonWorksDuringTheCelebration) {
     down(kBack);
     up(kBack);
     EXPECT_EQ(find("host OpenKeyBackDialog", t).size(), 1u);
+}
+
+// Where a node's picture is drawn (its opaque pixels' extent) in the layer's coordinates.
+eng::Rect drawnBox(const DumpNode& n) {
+    PictureAlpha a;
+    EXPECT_TRUE(a.load(n.name)) << n.name;
+    int x0 = a.width(), x1 = -1, y0 = a.height(), y1 = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.at(float(x), float(y))) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    const float left = n.x - n.anchorX * n.width * n.scaleX, bottom = n.y - n.anchorY * n.height * n.scaleY;
+    return {left + float(x0) * n.scaleX, bottom + float(y0) * n.scaleY, float(x1 + 1 - x0) * n.scaleX,
+            float(y1 + 1 - y0) * n.scaleY};
+}
+
+// Each character is seen whole and leaves its start pad free: its drawn box lies under the top
+// bar's drawn edge, between the phone frame's inner sides, and holds no pixel of the green pad
+// the route picture draws at the start. On the phone and on the squeezed screens the routes are
+// traced on below.
+TEST_F(TracingTest, EveryCharacterIsSeenWholeUnderTheTopBarBesideItsStartPad) {
+    struct Screen {
+        int w, h;
+    };
+    for (const Screen s : {Screen{640, 1136}, Screen{1080, 2400}, Screen{1536, 2048}}) {
+        for (int n = 1; n <= TracingRoutes::kPictureCount; ++n) {
+            SCOPED_TRACE("picture " + std::to_string(n) + " on " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            open(n, s.w, s.h);
+            wait(0.5);  // popped in, at its resting size
+            const eng::Rect character = drawnBox(node(picture("Tracing_Char")));
+            EXPECT_LE(character.getMaxY(), drawnBox(node("Phone_Top_blue.png")).getMinY());
+
+            // The frame's ring, looked for from the middle outwards at the character's height.
+            const DumpNode frame = node("Phone_Frame.png");
+            PictureAlpha ring;
+            ASSERT_TRUE(ring.load(frame.name));
+            const float frameLeft = frame.x - frame.anchorX * frame.width * frame.scaleX;
+            const float frameBottom = frame.y - frame.anchorY * frame.height * frame.scaleY;
+            const float row = (character.getMidY() - frameBottom) / frame.scaleY;
+            int l = ring.width() / 2, r = ring.width() / 2;
+            while (l > 0 && !ring.at(float(l), row)) --l;
+            while (r < ring.width() - 1 && !ring.at(float(r), row)) ++r;
+            EXPECT_GE(character.getMinX(), frameLeft + float(l + 1) * frame.scaleX);
+            EXPECT_LE(character.getMaxX(), frameLeft + float(r) * frame.scaleX);
+
+            // The pad: the green pixels of the route picture within 60 units of the start area.
+            const DumpNode road = node(picture("Tracing_Path"));
+            PictureAlpha pad;
+            ASSERT_TRUE(pad.load(road.name));
+            const eng::Vec2 corner(road.x - road.anchorX * road.width, road.y - road.anchorY * road.height);
+            const eng::Vec2 at = start();
+            int green = 0, covered = 0;
+            for (int y = 0; y < pad.height(); ++y)
+                for (int x = 0; x < pad.width(); ++x) {
+                    const eng::Vec2 p = corner + eng::Vec2(float(x) + 0.5f, float(pad.height() - y) - 0.5f);
+                    if ((p - at).length() > 60) continue;
+                    const unsigned char* c = pad.image.pixels().data() + size_t(y * pad.width() + x) * 4;
+                    if (c[3] == 0 || c[1] < c[0] + 40 || c[1] < c[2] + 40) continue;
+                    ++green;
+                    covered += character.containsPoint(p);
+                }
+            EXPECT_GT(green, 1500);  // the pad is found where the finger starts
+            EXPECT_EQ(covered, 0);
+        }
+    }
 }
 
 // Every route can be followed point by point to its end from its start area, without a stray,
