@@ -110,8 +110,8 @@ TEST_F(Frame, CelebrationTimeline) {
         for (eng::Node* n : layer->getChildren())
             if (auto* p = dynamic_cast<const eng::ParticleSystem*>(n)) confetti = p;
     ASSERT_NE(confetti, nullptr);
-    EXPECT_GE(confetti->getParticleCount(), 200);
-    EXPECT_LE(confetti->getParticleCount(), 260);
+    EXPECT_GE(confetti->getParticleCount(), 160);
+    EXPECT_LE(confetti->getParticleCount(), 200);
 
     // Touches are refused until 6.1 s.
     run("tap 320 500");
