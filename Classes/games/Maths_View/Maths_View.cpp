@@ -34,8 +34,12 @@ const TrayLayout kTrayLayouts[Maths_View::kMaxAddend] = {
 
 const eng::Vec2 kButtonPos[Maths_View::kButtons + 1] = {
     {0, 0}, {165.55f, 271.04f}, {165.55f, 114.88f}, {475, 271.04f}, {475, 114.88f}};
-const eng::Vec2 kLabelPos[4] = {{0, 0}, {76.8f, 466.45f}, {272.21f, 466.45f}, {539.31f, 478.4f}};
-const eng::Vec2 kSignPos[4] = {{0, 0}, {173.23f, 475.84f}, {384, 469.86f}, {539.31f, 478.4f}};
+// The sum's row, evenly spaced on the chalkboard (its green from x 36) up to the result box: at
+// this size the widest digits (the 4 and the 8) keep about 7 units from the board's edge, the
+// signs and the box.
+constexpr float kNumberSize = 190;
+const eng::Vec2 kLabelPos[4] = {{0, 0}, {97.8f, 466.45f}, {303.3f, 466.45f}, {539.31f, 478.4f}};
+const eng::Vec2 kSignPos[4] = {{0, 0}, {197.5f, 475.84f}, {405.1f, 469.86f}, {539.31f, 478.4f}};
 const eng::Vec2 kResultPos(539.31f, 478.4f);
 
 // The hint hand's fingertip at the inner end of the right answer's button, so the hand lies in
@@ -106,7 +110,7 @@ bool Maths_View::init() {
         Answer_Label[k] = label;
     }
     for (int i = 1; i <= 3; ++i) {
-        Number_Label[i] = eng::Label::createWithTTF(std::to_string(i), "Chalkboy.ttf", 235);
+        Number_Label[i] = eng::Label::createWithTTF(std::to_string(i), "Chalkboy.ttf", kNumberSize);
         Number_Label[i]->setPosition(kLabelPos[i]);
         Number_Label[i]->setScale(0);
         addChild(Number_Label[i], 0);

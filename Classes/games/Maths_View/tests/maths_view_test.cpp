@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "support/GameSceneTest.h"
+#include "support/PictureAlpha.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/text/Label.h"
 
 namespace {
 
@@ -114,6 +118,30 @@ protected:
     void waitIdle(double limit) {
         for (double w = 0; w < limit && !idle(); w += 0.05) wait(0.05);
         wait(0.2);
+    }
+    // Where big label 1..3 (the two numbers, the result) is written, in the layer: the union of
+    // its letter quads.
+    eng::Rect writtenBox(int which) {
+        std::vector<DumpNode> all = nodes();
+        int seen = 0;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const DumpNode& l = all[i];
+            if (l.depth != 2 || l.type != "Label" || ++seen != which) continue;
+            const eng::Vec2 origin(l.x - l.anchorX * l.width * l.scaleX, l.y - l.anchorY * l.height * l.scaleY);
+            eng::Rect box;
+            bool any = false;
+            for (size_t k = i + 1; k < all.size() && all[k].depth > 2; ++k) {
+                const DumpNode& g = all[k];
+                const eng::Rect q(origin.x + (g.x - g.width / 2) * l.scaleX, origin.y + (g.y - g.height / 2) * l.scaleY,
+                                  g.width * l.scaleX, g.height * l.scaleY);
+                box = any ? box.unionWithRect(q) : q;
+                any = true;
+            }
+            EXPECT_TRUE(any) << "no letters in \"" << l.name << "\"";
+            return box;
+        }
+        ADD_FAILURE() << "no big label " << which;
+        return {};
     }
     int glowOpacity() {
         int opacity = -1;
@@ -287,6 +315,122 @@ TEST_F(MathsViewTest, TheHintHandPointsAtTheAnswerWithoutHidingADigit) {
         }
         EXPECT_GE(drawn.getMinX(), 20);  // inside the phone's screen
         EXPECT_LE(drawn.getMaxX(), 620);
+    }
+}
+
+// Where a picture is drawn (its opaque pixels' extent), in the layer.
+eng::Rect drawnBox(const DumpNode& n) {
+    PictureAlpha a;
+    EXPECT_TRUE(a.load(n.name)) << n.name;
+    int x0 = a.width(), x1 = -1, y0 = a.height(), y1 = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.at(float(x), float(y))) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    const float left = n.x - n.anchorX * n.width * n.scaleX, bottom = n.y - n.anchorY * n.height * n.scaleY;
+    return {left + float(x0) * n.scaleX, bottom + float(y0) * n.scaleY, float(x1 + 1 - x0) * n.scaleX,
+            float(y1 + 1 - y0) * n.scaleY};
+}
+
+// The chalkboard's green, found from the board picture's edges inwards (left, right and
+// bottom) at a point of the sum's row: the wooden frame ends where the green starts.
+struct Green {
+    float left, right, bottom;
+};
+Green chalkboard(const DumpNode& board, float rowY, float columnX) {
+    PictureAlpha a;
+    EXPECT_TRUE(a.load(board.name));
+    const float left = board.x - board.width / 2, bottom = board.y - board.height / 2;
+    auto green = [&](int x, int y) {
+        const unsigned char* c = a.image.pixels().data() + size_t((a.height() - 1 - y) * a.width() + x) * 4;
+        return c[3] == 255 && c[1] > c[0] + 30 && c[1] >= c[2];
+    };
+    const int row = int(rowY - bottom), column = int(columnX - left);
+    int l = 0, r = a.width() - 1, b = 0;
+    while (l < a.width() - 1 && !green(l, row)) ++l;
+    while (r > 0 && !green(r, row)) --r;
+    while (b < a.height() - 1 && !green(column, b)) ++b;
+    return {left + float(l), left + float(r + 1), bottom + float(b)};
+}
+
+// The pieces the numbers must keep clear of, measured on their pictures.
+struct Row {
+    Green green;
+    eng::Rect plus, equals, box, trays;
+    // The two numbers on the green, clear of the signs, under the trays; the result in its box.
+    void expectRoomFor(const eng::Rect& first, const eng::Rect& second, const eng::Rect& result) const {
+        EXPECT_GE(first.getMinX(), green.left);
+        EXPECT_LT(first.getMaxX(), plus.getMinX());
+        EXPECT_GT(second.getMinX(), plus.getMaxX());
+        EXPECT_LT(second.getMaxX(), equals.getMinX());
+        for (const eng::Rect& number : {first, second}) {
+            EXPECT_GE(number.getMinY(), green.bottom);
+            EXPECT_LE(number.getMaxY(), trays.getMinY());
+        }
+        EXPECT_GE(result.getMinX(), std::max(box.getMinX(), equals.getMaxX()));
+        EXPECT_LE(result.getMaxX(), std::min(box.getMaxX(), green.right));
+        EXPECT_GE(result.getMinY(), std::max(box.getMinY(), green.bottom));
+        EXPECT_LE(result.getMaxY(), box.getMaxY());
+    }
+};
+
+// The letters of the layer's big labels (the two numbers, the result), in the running scene.
+std::vector<eng::Label*> bigLabels() {
+    std::vector<eng::Label*> labels;
+    for (eng::Node* layer : eng::Director::getInstance()->getRunningScene()->getChildren())
+        for (eng::Node* child : layer->getChildren())
+            if (auto* l = dynamic_cast<eng::Label*>(child)) labels.push_back(l);
+    return labels;
+}
+eng::Rect lettersOf(const eng::Label* l) {
+    eng::Rect box;
+    for (int i = 0; i < l->getStringLength(); ++i)
+        if (const eng::Sprite* letter = l->getLetter(i)) {
+            const eng::Rect q = eng::transformRect(letter->getBoundingBox(), l->getNodeToParentTransform());
+            box = i == 0 ? q : box.unionWithRect(q);
+        }
+    return box;
+}
+
+// Every number the sums show (1..8 on the left, 1..8 on the right, 2..9 as the result) is
+// written on the chalkboard's green, clear of the signs beside it and under the trays, the
+// result inside its box: first in sums played by touch, then for every digit written in the
+// scene's own labels (the right addend 8 comes only after 1, one sum in 64).
+TEST_F(MathsViewTest, EveryNumberIsWrittenOnTheBoardClearOfTheSigns) {
+    Row row;
+    std::set<int> firsts;
+    for (unsigned long long seed = 1; seed <= 8; ++seed) {
+        open("Maths_View", seed);
+        waitIdle(8);
+        const Sum s = sum();
+        SCOPED_TRACE(s.labels[1] + " + " + s.labels[2] + ", seed " + std::to_string(seed));
+        for (const DumpNode& d : nodes()) {
+            if (d.name == "Math_Sign1.png") row.plus = drawnBox(d);
+            if (d.name == "Math_Sign2.png") row.equals = drawnBox(d);
+            if (d.name == "Math_ViewBox.png") row.box = drawnBox(d);
+            if (d.name == "Math_View_Put.png") row.trays = drawnBox(d);
+            if (d.name == "Math_View_Bg.png") row.green = chalkboard(d, 466, 320);
+        }
+        const eng::Rect first = writtenBox(1), second = writtenBox(2);
+        const Button* right = rightOf(s);
+        ASSERT_NE(right, nullptr);
+        tap(right->node.x, right->node.y);
+        wait(1.1);  // the result has bounced in
+        row.expectRoomFor(first, second, writtenBox(3));
+        firsts.insert(std::atoi(s.labels[1].c_str()));
+    }
+    EXPECT_TRUE(firsts.count(8)) << "the wide 8 on the left";
+    // The measure itself: the green inside the frame, the signs and the box in a row.
+    EXPECT_GT(row.green.left, 20.f);
+    EXPECT_LT(row.green.right, 620.f);
+    EXPECT_LT(row.plus.getMaxX(), row.equals.getMinX());
+    EXPECT_LT(row.equals.getMaxX(), row.box.getMinX());
+
+    std::vector<eng::Label*> labels = bigLabels();
+    ASSERT_EQ(labels.size(), 3u);
+    for (int d = 1; d <= 9; ++d) {
+        SCOPED_TRACE(d);
+        for (eng::Label* l : labels) l->setString(std::to_string(d));
+        row.expectRoomFor(lettersOf(labels[0]), lettersOf(labels[1]), lettersOf(labels[2]));
     }
 }
 
