@@ -94,10 +94,26 @@ squares.append((BROWN, path("M8 74H208M8 142H208", "none", DARK_BROWN, 5)
 # 9 a chess board
 squares.append((K.CREAM, "".join(rect(8 + 50 * i, 8 + 50 * j, 50, 50, K.darker(K.GRAPE, 0.1))
                                  for i in range(4) for j in range(4) if (i + j) % 2 == 0)))
-# 10 a cracker: holes and a golden edge
-squares.append(("#F2C46D", rect(22, 22, 172, 172, "none", 12, K.darker("#F2C46D", 0.2), 4)
-                + "".join(circ(52 + 37 * i, 52 + 37 * j, 5, K.darker("#F2C46D", 0.35))
-                          for i in range(4) for j in range(4))))
+# 10 a cracker: golden, a toasted crimped edge, a grid of deep holes and salt grains
+CRACKER = "#F2B642"
+TOAST = "#C9862C"
+
+
+def cracker():
+    edge = rect(8, 8, 200, 200, "none", 18, TOAST, 22)
+    # the crimp: bumps of the toasted edge into the golden middle
+    bumps = "".join(circ(x, y, 7, TOAST) for t in range(6) for x, y in
+                    [(40 + 27 * t, 19), (40 + 27 * t, 197), (19, 40 + 27 * t), (197, 40 + 27 * t)])
+    holes = "".join(circ(x, y + 2, 8, "#FFE2A0") + circ(x, y, 8, "#8E5A1E")
+                    for x in (56, 92, 128, 164) for y in (56, 92, 128, 164))
+    salt = "".join('<rect x="%s" y="%s" width="6" height="6" rx="1" fill="#FFFFFF" transform="rotate(%d %s %s)"/>'
+                   % (F(x - 3), F(y - 3), a, F(x), F(y))
+                   for x, y, a in [(74, 70, 20), (146, 76, 50), (110, 110, 10), (72, 146, 35), (150, 142, 65),
+                                   (110, 62, 40), (112, 156, 15)])
+    return edge + bumps + holes + salt
+
+
+squares.append((CRACKER, cracker()))
 
 for v, (fill, extra) in enumerate(squares, 1):
     thing("Shape_Idnt_1_%d" % v, SQUARE_D, SQ_BOX, fill, extra, SQ, SQ)
