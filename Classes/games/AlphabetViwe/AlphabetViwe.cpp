@@ -30,11 +30,15 @@ const eng::Color4B kChosenOutline(65, 133, 31, 255);
 const eng::Color3B kDisplayColour(197, 47, 119);
 const eng::Color3B kCaseGrey(166, 166, 166);
 
-const eng::Vec2 kObjectHome(396.8f, 740.37f);
-const eng::Vec2 kObjectStart(266.8f, 740.37f);
-const eng::Vec2 kBigLetterHome(165.55f, 711.36f);
-const eng::Vec2 kBigLetterStart(295.55f, 711.36f);
-const eng::Vec2 kBigLetterSettle(165, 711);
+// The display's cream runs from x 53 and from y 687 to 948. The picture stands high enough for
+// the word to fit under it (the drawn objects reach lower in their square than the others);
+// the big letter so that a small letter's tail (g, j, p, q, y) and its stem both stay on the
+// cream, and far enough right for the W.
+const eng::Vec2 kObjectHome(396.8f, 758.37f);
+const eng::Vec2 kObjectStart(266.8f, 758.37f);
+const eng::Vec2 kBigLetterHome(177.55f, 719.36f);
+const eng::Vec2 kBigLetterStart(307.55f, 719.36f);
+const eng::Vec2 kBigLetterSettle(177, 719);
 
 constexpr float kColumnX[3] = {80, 270, 460};
 constexpr float kFirstRowY = 1370;
@@ -95,10 +99,10 @@ bool AlphabetViwe::init() {
     Big_Letter->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
     addChild(Big_Letter, 0);
 
-    Word_Lbl = eng::Label::createWithTTF(inCase(Words[1], kCapitals), kFont, 50);
-    // High enough that descenders (g, j, p, q, y) keep off the display's border, which starts
-    // at y 689; still under the picture.
-    Word_Lbl->setPosition(eng::Vec2(397.65f, 700.37f));
+    // Between the display's border and the picture: descenders (g, j, p, q, y) keep off the
+    // border, capitals and the j's dot keep under the lowest-drawn picture (the xylophone).
+    Word_Lbl = eng::Label::createWithTTF(inCase(Words[1], kCapitals), kFont, 44);
+    Word_Lbl->setPosition(eng::Vec2(397.65f, 695.f));
     Word_Lbl->setAnchorPoint(eng::Vec2(0.5f, 0.1f));
     addChild(Word_Lbl, 0);
 

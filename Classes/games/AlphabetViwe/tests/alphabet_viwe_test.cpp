@@ -2,6 +2,7 @@
 // asleep), choosing letters (the three-word chain in its slots, cut off by the next choice, the
 // big letter, picture and word popping in, the marked button), the case button, the replays on
 // the big letter and the picture, and the back button and key.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/render/PicturePrefetch.h"
 #include "engine/render/TextureCache.h"
 #include "support/GameSceneTest.h"
+#include "support/PictureAlpha.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ constexpr double kFrame = 1.0 / 60 + 1e-6;
 constexpr float kColumnX[3] = {80, 270, 460};
 const float kBack[2] = {82.77f, 1032.21f};
 const float kCase[2] = {573.44f, 914.45f};
-const float kObject[2] = {396.8f, 800};   // inside the picture (anchor 0.5, 0.1 at y 740)
-const float kBigLetter[2] = {165, 800};
+const float kObject[2] = {396.8f, 800};   // inside the picture (anchor 0.5, 0.1 at y 758)
+const float kBigLetter[2] = {177, 800};
 const float kPanelEmpty[2] = {330, 690};  // the panel below the picture, away from the word
 
 std::string upper(std::string s) {
@@ -223,14 +225,14 @@ TEST_F(AlphabetTest, EveryLetterShowsItsPictureAndWordAndSaysItsChain) {
         DumpNode o = object();
         EXPECT_EQ(o.name, "Alphabet_Object" + std::to_string(i) + ".png");
         EXPECT_FLOAT_EQ(o.x, 396.8f);
-        EXPECT_FLOAT_EQ(o.y, 740.37f);
+        EXPECT_FLOAT_EQ(o.y, 758.37f);
         EXPECT_FLOAT_EQ(o.scaleX, 1);
         EXPECT_FLOAT_EQ(o.rotation, 0);
         EXPECT_FLOAT_EQ(o.width, 220);  // every object on the same canvas
         EXPECT_FLOAT_EQ(o.height, 220);
         EXPECT_EQ(bigLetter().name, letter(i, true));
-        EXPECT_FLOAT_EQ(bigLetter().x, 165);
-        EXPECT_FLOAT_EQ(bigLetter().y, 711);
+        EXPECT_FLOAT_EQ(bigLetter().x, 177);
+        EXPECT_FLOAT_EQ(bigLetter().y, 719);
         EXPECT_FLOAT_EQ(bigLetter().scaleX, 1);
         EXPECT_EQ(bigLetter().r, 197);
         EXPECT_EQ(word().name, upper(kWords[i]));
@@ -292,7 +294,7 @@ TEST_F(AlphabetTest, ChoosingPopsTheDisplayInAndWakesTheCaseButton) {
     DumpNode o = object();
     EXPECT_FLOAT_EQ(o.scaleX, 0);  // waits 0.25 s
     EXPECT_FLOAT_EQ(o.x, 266.8f);
-    EXPECT_FLOAT_EQ(bigLetter().y, 711.36f);
+    EXPECT_FLOAT_EQ(bigLetter().y, 719.36f);
     EXPECT_GT(bigLetter().x, 250);
     EXPECT_FLOAT_EQ(word().scaleY, 0);
     waitUntil(t0 + 0.25);
@@ -396,26 +398,93 @@ TEST_F(AlphabetTest, CaseButtonSwitchesEveryLabelAndBack) {
     EXPECT_EQ(word().name, "WATERMELON");
 }
 
-TEST_F(AlphabetTest, TheWordSitsOnTheDisplayAboveItsBorderInBothCases) {
-    // The display's cream ends at y 689, where its blue border begins; the word's line box
-    // (descenders included) stays above it, under the panel's top.
-    openBoard();
-    choose(7);  // "GIFT"
-    wait(2.5);
-    auto expectAboveBorder = [&](const char* what) {
-        SCOPED_TRACE(what);
-        const DumpNode w = word();
-        const float bottom = w.y - w.anchorY * w.height;
-        EXPECT_GE(bottom, 689.f) << w.name;
-        EXPECT_LE(bottom + w.height, 972.f) << w.name;
+// Where a picture is drawn (its opaque pixels' extent), in the layer.
+eng::Rect drawnBox(const DumpNode& n) {
+    PictureAlpha a;
+    EXPECT_TRUE(a.load(n.name)) << n.name;
+    int x0 = a.width(), x1 = -1, y0 = a.height(), y1 = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.at(float(x), float(y))) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    const float left = n.x - n.anchorX * n.width * n.scaleX, bottom = n.y - n.anchorY * n.height * n.scaleY;
+    return {left + float(x0) * n.scaleX, bottom + float(y0) * n.scaleY, float(x1 + 1 - x0) * n.scaleX,
+            float(y1 + 1 - y0) * n.scaleY};
+}
+
+// The display's cream, found from the panel picture's edges inwards through the middle row and
+// column: its blue border ends where the cream starts.
+eng::Rect cream(const DumpNode& panel) {
+    PictureAlpha a;
+    EXPECT_TRUE(a.load(panel.name));
+    auto isCream = [&](int x, int y) {
+        const unsigned char* c = a.image.pixels().data() + size_t((a.height() - 1 - y) * a.width() + x) * 4;
+        return c[3] == 255 && c[0] > 240 && c[1] > 230 && c[2] > 200;
     };
-    expectAboveBorder("capitals");
-    tap(kCase[0], kCase[1]);
-    wait(0.8);
-    for (int letter : {10, 25}) {  // "jug", "yacht": descenders
-        choose(letter);
-        wait(2.5);
-        expectAboveBorder(letter == 10 ? "jug" : "yacht");
+    const int midX = a.width() / 2, midY = a.height() / 2;
+    int l = 0, r = a.width() - 1, b = 0, t = a.height() - 1;
+    while (l < midX && !isCream(l, midY)) ++l;
+    while (r > midX && !isCream(r, midY)) --r;
+    while (b < midY && !isCream(midX, b)) ++b;
+    while (t > midY && !isCream(midX, t)) --t;
+    const float left = panel.x - panel.width / 2, bottom = panel.y - panel.height / 2;
+    return {left + float(l), bottom + float(b), float(r + 1 - l), float(t + 1 - b)};
+}
+
+bool inside(const eng::Rect& box, const eng::Rect& in) {
+    return box.getMinX() >= in.getMinX() && box.getMaxX() <= in.getMaxX() && box.getMinY() >= in.getMinY() &&
+           box.getMaxY() <= in.getMaxY();
+}
+bool apart(const eng::Rect& a, const eng::Rect& b) {
+    return a.getMaxX() < b.getMinX() || b.getMaxX() < a.getMinX() || a.getMaxY() < b.getMinY() ||
+           b.getMaxY() < a.getMinY();
+}
+
+// The display shows the big letter, the picture and the word each whole on its cream and apart
+// from one another, in both cases: letters with tails (g, j, p, q, y), the widest letters and
+// words, the pictures drawn lowest and highest in their square (ball, jug, xylophone, zipper).
+TEST_F(AlphabetTest, TheDisplayShowsLetterPictureAndWordWholeAndApartInBothCases) {
+    openBoard();
+    const int letters[] = {2, 7, 10, 13, 16, 17, 19, 23, 24, 25, 26};
+    for (bool capitals : {true, false}) {
+        if (!capitals) {
+            tap(kCase[0], kCase[1]);
+            wait(0.8);
+        }
+        for (int i : letters) {
+            SCOPED_TRACE(letter(i, capitals));
+            choose(i);
+            wait(2.5);
+            const std::vector<DumpNode> all = nodes();
+            const eng::Rect area = cream(one("", "Alphabet_Screen.png"));
+            const eng::Rect picture = drawnBox(object());
+            // The big letter's and the word's letter quads, in the layer.
+            eng::Rect written[2];
+            int label = 0;
+            for (size_t k = 0; k < all.size() && label < 2; ++k) {
+                const DumpNode& l = all[k];
+                if (l.type != "Label" || l.depth != 2) continue;
+                const eng::Vec2 origin(l.x - l.anchorX * l.width * l.scaleX, l.y - l.anchorY * l.height * l.scaleY);
+                bool any = false;
+                for (size_t g = k + 1; g < all.size() && all[g].depth > 2; ++g) {
+                    const eng::Rect q(origin.x + (all[g].x - all[g].width / 2) * l.scaleX,
+                                      origin.y + (all[g].y - all[g].height / 2) * l.scaleY, all[g].width * l.scaleX,
+                                      all[g].height * l.scaleY);
+                    written[label] = any ? written[label].unionWithRect(q) : q;
+                    any = true;
+                }
+                EXPECT_TRUE(any) << l.name;
+                ++label;
+            }
+            const eng::Rect& big = written[0];
+            const eng::Rect& word = written[1];
+            EXPECT_TRUE(inside(big, area)) << "the big letter, y " << big.getMinY() << ".." << big.getMaxY();
+            EXPECT_TRUE(inside(word, area)) << "the word, y " << word.getMinY();
+            EXPECT_TRUE(inside(picture, area)) << "the picture, y " << picture.getMaxY();
+            EXPECT_TRUE(apart(word, picture)) << "the word under the picture: " << word.getMaxY() << " / "
+                                              << picture.getMinY();
+            EXPECT_TRUE(apart(word, big)) << "the word beside the big letter";
+            EXPECT_TRUE(apart(big, picture)) << "the big letter beside the picture";
+        }
     }
 }
 
@@ -445,11 +514,11 @@ TEST_F(AlphabetTest, BigLetterAndPictureSayTheirSoundAgain) {
     ASSERT_EQ(k.size(), 1u);
     EXPECT_GE(stopOf(idOf(kite.front()), t), 0);
     wait(0.1);
-    EXPECT_GT(bigLetter().y, 711 + 30);  // up in its first hop
+    EXPECT_GT(bigLetter().y, 719 + 30);  // up in its first hop
     tap(kBigLetter[0], kBigLetter[1]);
     EXPECT_EQ(plays("Abc_11.mp3", t).size(), 1u);
     wait(1.0);
-    EXPECT_FLOAT_EQ(bigLetter().y, 711);
+    EXPECT_FLOAT_EQ(bigLetter().y, 719);
     EXPECT_FLOAT_EQ(bigLetter().scaleX, 1);
 
     // A new choice stops the replayed letter first.
