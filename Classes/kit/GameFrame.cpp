@@ -149,6 +149,8 @@ void GameFrame::celebrate(const GameKit::Celebration& how) {
     }
     eng::Sprite* dim = eng::Sprite::create("Black_Image.png");
     dim->setPosition(kCentre);
+    // Tinted black it darkens the screen without filling it once more.
+    dim->setColor(eng::Color3B::BLACK);
     dim->setOpacity(0);
     addChild(dim, how.dimZ);
     dim->runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::FadeTo::create(0.3f, 180),

@@ -207,14 +207,15 @@ bool Director::render(bool onlyIfChanged) {
     if (_overlay) _overlay->visit(r, Affine::IDENTITY, false);
     // A still frame (the same draw list as the one on screen) is not drawn again: the last
     // frame stays presented. A toy left running then costs next to nothing.
-    if (onlyIfChanged && !_redrawNeeded && r.queueMatchesLastFrame(_clearColor)) {
+    const Color4F clear = r.shadedClear(_clearColor);
+    if (onlyIfChanged && !_redrawNeeded && r.queueMatchesLastFrame(clear)) {
         r.discardQueue();
         return false;
     }
-    if (onlyIfChanged) r.rememberFrame(_clearColor);
+    if (onlyIfChanged) r.rememberFrame(clear);
     // Drawn without presenting (a screenshot): what is on screen is older, so draw the next one.
     _redrawNeeded = !onlyIfChanged;
-    r.clear(_clearColor);
+    r.clear(clear);
     r.flush();
     return true;
 }

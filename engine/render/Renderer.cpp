@@ -404,6 +404,26 @@ void Renderer::writePieces(const Coverable& c) {
     }
 }
 
+bool Renderer::addShade(uint8_t alpha) {
+    // Every blend in use is linear in the colour drawn, so darkening each queued colour and the
+    // clear colour darkens the result the same, within rounding.
+    if (_queuedTargets > 0 || _maskQueued || !_queuedClip.empty()) return false;
+    for (const Command& c : _commands)
+        if (c.kind == Kind::Custom || c.kind == Kind::ColorMask) return false;
+    const unsigned keep = 255u - alpha;
+    auto darken = [keep](Vertex& v) {
+        v.r = uint8_t((v.r * keep + 127) / 255);
+        v.g = uint8_t((v.g * keep + 127) / 255);
+        v.b = uint8_t((v.b * keep + 127) / 255);
+    };
+    for (Vertex& v : _vertices) darken(v);
+    for (Coverable& c : _coverable) darken(c.corner);  // pieces still to be written
+    for (Command& c : _commands)
+        if (c.kind == Kind::Triangles) c.mask = 1;  // no longer white: the colour product is needed
+    _queuedShade *= float(keep) / 255.f;
+    return true;
+}
+
 void Renderer::addCustom(void (*fn)(void*), void* ctx) {
     _coverable.clear();  // its effect is unknown: nothing queued before it may be left out
     Command& c = newCommand(Kind::Custom);
@@ -570,10 +590,12 @@ void Renderer::discardQueue() {
     _queuedClip.clear();
     _batchBase = 0;
     _queuedEffectFill = 0;
+    _queuedShade = 1;
 }
 
 void Renderer::flush() {
     if (_commands.empty()) {
+        _queuedShade = 1;
         if (_keepQueueAsLast) {
             _keepQueueAsLast = false;
             _lastCommands.clear();
@@ -638,6 +660,7 @@ void Renderer::flush() {
     _queuedClip.clear();
     _batchBase = 0;
     _queuedEffectFill = 0;
+    _queuedShade = 1;
     if (_program) {
         // Others drawing after us (render targets clearing, tests) expect blending on.
         glEnable(GL_BLEND);

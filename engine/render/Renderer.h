@@ -52,6 +52,15 @@ public:
     // room for the pieces two occluders inside them leave, or none when one hides them whole.
     static constexpr float kSmallCoverableShare = 1.f / 256.f;
     static constexpr int kSmallPieces = 8;
+    // A black sheet of opacity `alpha` over the whole screen, drawn as what it does: the colours
+    // queued so far (and the clear colour, see shadedClear) are scaled by 1 - alpha, so the sheet
+    // fills nothing. False, changing nothing, when the queue holds what cannot be scaled so (a
+    // render target, a custom command, a colour mask, a clip in force): draw the sheet then.
+    bool addShade(uint8_t alpha);
+    // The frame's clear colour darkened by the shades queued since the queue was last emptied.
+    Color4F shadedClear(const Color4F& clear) const {
+        return Color4F(clear.r * _queuedShade, clear.g * _queuedShade, clear.b * _queuedShade, clear.a);
+    }
     // Indexed triangles (indices relative to the first of the given vertices).
     void addTriangles(unsigned texture, BlendFunc blend, const Vertex* verts, size_t vertexCount,
                       const uint16_t* indices, size_t indexCount);
@@ -210,6 +219,7 @@ private:
     uint32_t _indicesSinceSubmit = 0;
     double _drawnArea = 0;
     double _queuedEffectFill = 0;
+    float _queuedShade = 1;  // what addShade left of the clear colour
     std::vector<DrawnPart>* _drawLog = nullptr;
     const void* _drawSource = nullptr;
     // The last remembered frame.

@@ -128,6 +128,7 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
             return;
     }
     const unsigned a = _displayedOpacity;
+    if (isShadeOverTarget(renderer, t) && renderer.addShade(uint8_t(a))) return;
     // An opaque picture at full opacity covers what is under it: no blending needed.
     const BlendFunc blend =
         _blend == BlendFunc::ALPHA_PREMULTIPLIED && a == 255 && _texture->isOpaque() ? BlendFunc::OPAQUE : _blend;
@@ -148,6 +149,20 @@ void Sprite::draw(Renderer& renderer, const Affine& t) {
         case DrawWay::Box: drawBox(renderer, pen); break;
         case DrawWay::WholeQuad: drawWholeQuad(renderer, pen); break;
     }
+}
+
+bool Sprite::isShadeOverTarget(const Renderer& renderer, const Affine& t) const {
+    // Tinted black, an opaque picture is a plain black sheet: over the whole target it only
+    // darkens what is under it.
+    const Color3B& c = _displayedColor;
+    if (c.r != 0 || c.g != 0 || c.b != 0 || !(_blend == BlendFunc::ALPHA_PREMULTIPLIED) || !_texture->isOpaque() ||
+        t.b != 0 || t.c != 0)
+        return false;
+    float w = 0, h = 0;
+    renderer.getProjectionOrtho(w, h);
+    const Vec2 p0 = t.apply(Vec2(0, 0)), p1 = t.apply(Vec2(_contentSize.width, _contentSize.height));
+    return std::min(p0.x, p1.x) <= 0 && std::min(p0.y, p1.y) <= 0 && std::max(p0.x, p1.x) >= w &&
+           std::max(p0.y, p1.y) >= h;
 }
 
 Sprite::DrawWay Sprite::drawWayFor(const Affine& t) const {

@@ -54,6 +54,8 @@ public:
 protected:
     void setTextureInternal(Texture2D* texture, const std::string& fileName);
     void addOpaqueCore(Renderer& renderer, const Affine& transform, unsigned opacity) const;
+    // Whether it is drawn as a plain black sheet covering the whole target (see Renderer::addShade).
+    bool isShadeOverTarget(const Renderer& renderer, const Affine& transform) const;
     // The ways a sprite draws its picture, cheapest fill first, and the one that fits how it is
     // shown now.
     enum class DrawWay { Pieces, CoveredRuns, Outline, Box, WholeQuad };

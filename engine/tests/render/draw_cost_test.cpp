@@ -807,3 +807,113 @@ TEST_F(DrawCostTest, ANewRenderTargetStartsTransparentWithoutAClear) {
         EXPECT_EQ(std::count(px.begin(), px.end(), 0), long(px.size())) << side;
     }
 }
+
+TEST_F(DrawCostTest, ABlackSheetOverTheScreenDarkensWhatIsUnderItWithoutFillingIt) {
+    // Under the sheet: the backdrop, a translucent badge, a tinted and an additive sprite; above
+    // it an opaque panel that hides part of the backdrop (its pieces are written after the sheet).
+    Texture2D* bg = backdropPicture();
+    Texture2D* badge = picture(40, 40, [](int x, int) { return Color4B(255, uint8_t(x * 6), 0, 120); });
+    Texture2D* panel = picture(100, 80, [](int x, int y) { return Color4B(uint8_t(x * 2), 200, uint8_t(y * 3), 255); });
+    Texture2D* black = picture(8, 8, [](int x, int y) { return Color4B(uint8_t(x * 30), uint8_t(y * 30), 99, 255); });
+    Node* root = nodeOverScreenOf(bg);
+    Sprite* mid = Sprite::createWithTexture(badge);
+    mid->setPosition(200, 500);
+    mid->setScale(3);
+    root->addChild(mid);
+    Sprite* tinted = Sprite::createWithTexture(badge);
+    tinted->setPosition(420, 300);
+    tinted->setColor(Color3B(90, 200, 255));
+    root->addChild(tinted);
+    Sprite* added = Sprite::createWithTexture(badge);
+    added->setPosition(430, 800);
+    added->setBlendFunc(BlendFunc::ADDITIVE);
+    root->addChild(added);
+    Sprite* sheet = Sprite::createWithTexture(black);
+    sheet->setPosition(320, 568);
+    root->addChild(sheet);
+    Sprite* top = Sprite::createWithTexture(panel);
+    top->setPosition(320, 700);
+    root->addChild(top);
+
+    Renderer& r = Renderer::instance();
+    sheet->setVisible(false);
+    drawToScreen(root);
+    const double without = r.drawnArea();
+    sheet->setVisible(true);
+    struct Case {
+        const char* what;
+        Color3B colour;
+        float scale;  // the 8 x 8 picture's scale
+        uint8_t opacity;
+        bool folded;  // drawn as a shade: no fill of its own
+    };
+    const Case cases[] = {
+        {"dim", Color3B::BLACK, 150, 180, true},
+        {"faint", Color3B::BLACK, 150, 1, true},
+        {"opaque", Color3B::BLACK, 150, 255, true},
+        {"not black: a picture", Color3B::WHITE, 150, 180, false},
+        {"not over the whole screen", Color3B::BLACK, 70, 180, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sheet->setColor(c.colour);
+        sheet->setScale(c.scale);
+        sheet->setOpacity(c.opacity);
+        const std::vector<unsigned char> reference = drawUnoccluded(root);  // in a target: drawn
+        const std::vector<unsigned char> drawn = drawToScreen(root);
+        const double sheetArea = std::min(640.0, 8.0 * c.scale) * std::min(1136.0, 8.0 * c.scale);
+        // Drawn, the sheet loses what the panel above it hides.
+        EXPECT_NEAR(r.drawnArea(), c.folded ? without : without + sheetArea - 100 * 80, 2.0);
+        EXPECT_LE(worstDifference(drawn, reference), 2);
+    }
+    root->release();
+    bg->release();
+    badge->release();
+    panel->release();
+    black->release();
+}
+
+TEST_F(DrawCostTest, AShadeDarkensTheClearColourAndIsRefusedWhereItCannotScaleTheQueue) {
+    // Over an empty scene the screen shows the clear colour, darkened as the sheet would.
+    Scene* scene = Scene::create();
+    Texture2D* black = picture(8, 8, [](int, int) { return Color4B(0, 0, 0, 255); });
+    Sprite* sheet = Sprite::createWithTexture(black);
+    sheet->setPosition(320, 568);
+    sheet->setScale(150);
+    sheet->setColor(Color3B::BLACK);
+    sheet->setOpacity(128);
+    scene->addChild(sheet);
+    Director* d = Director::getInstance();
+    d->setClearColor(Color4F(1, 0.5f, 0, 1));
+    d->replaceScene(scene);
+    test::frame();
+    d->renderOnly();  // drawn and not presented, so it can be read back
+    unsigned char px[4] = {};
+    glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    EXPECT_NEAR(px[0], 127, 1);
+    EXPECT_NEAR(px[1], 64, 1);
+    EXPECT_EQ(px[2], 0);
+    d->setClearColor(Color4F(0, 0, 0, 1));
+
+    // Refused, queueing nothing, while a clip, a render target or a custom command is queued.
+    Renderer& r = Renderer::instance();
+    r.discardQueue();
+    EXPECT_TRUE(r.addShade(100));
+    EXPECT_FLOAT_EQ(r.shadedClear(Color4F(1, 1, 1, 1)).r, 155.f / 255.f);
+    r.discardQueue();
+    EXPECT_FLOAT_EQ(r.shadedClear(Color4F(1, 1, 1, 1)).r, 1.f);
+    r.pushScissor(Rect(0, 0, 100, 100));
+    EXPECT_FALSE(r.addShade(100));
+    r.popScissor();
+    EXPECT_TRUE(r.addShade(100));
+    r.discardQueue();
+    r.beginTarget();
+    EXPECT_FALSE(r.addShade(100));
+    Rect bounds;
+    r.endTarget(bounds);
+    r.addCustom([](void*) {}, nullptr);
+    EXPECT_FALSE(r.addShade(100));
+    EXPECT_FLOAT_EQ(r.shadedClear(Color4F(1, 1, 1, 1)).r, 1.f);
+    r.discardQueue();
+    black->release();
+}
