@@ -917,3 +917,25 @@ TEST_F(DrawCostTest, AShadeDarkensTheClearColourAndIsRefusedWhereItCannotScaleTh
     r.discardQueue();
     black->release();
 }
+
+TEST_F(DrawCostTest, AGridOfOpaqueTilesHidesAllItCoversOfTheBackground) {
+    // Three columns by five rows of opaque tiles, as a picker's buttons lie over its screen:
+    // the background is left in more than two dozen pieces, and loses every tile's area.
+    Texture2D* bg = backdropPicture();
+    Texture2D* tile = picture(120, 110, [](int x, int y) { return Color4B(uint8_t(x * 2), 60, uint8_t(y * 2), 255); });
+    Node* root = nodeOverScreenOf(bg);
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 3; ++col) {
+            Sprite* s = Sprite::createWithTexture(tile);
+            s->setPosition(130 + 190 * col, 160 + 200 * row);
+            root->addChild(s);
+        }
+    Renderer& r = Renderer::instance();
+    const std::vector<unsigned char> reference = drawUnoccluded(root);
+    const std::vector<unsigned char> drawn = drawToScreen(root);
+    EXPECT_NEAR(r.drawnArea(), 640.0 * 1136, 2.0);
+    EXPECT_LE(worstDifference(drawn, reference), 1);
+    root->release();
+    bg->release();
+    tile->release();
+}
