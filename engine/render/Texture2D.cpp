@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -65,12 +66,15 @@ void Texture2D::prepare(Image& image, Layout layout, int maxSide) {
     if (rows && !uniform && !opaque && size_t(w) * size_t(h) >= kMinTrimmedArea) PictureShape::drawnBox(image, bx, by, bw, bh);
     const bool trim = size_t(bw) * size_t(bh) * 2 <= size_t(w) * size_t(h);
     _boxX = bx, _boxY = by, _boxW = bw, _boxH = bh;
-    _planGrey = grey;
+    // A backdrop (opaque, large) at 16 bits: no alpha to keep, and its colours are smooth.
+    _planStorage = grey ? Storage::GreyAlpha
+                 : (opaque && !page && size_t(w) * size_t(h) >= kMinRgb565Area) ? Storage::Rgb565
+                                                                                : Storage::Rgba;
     if (uniform && size_t(w) * size_t(h) > 1)
         _plan = Plan::OneTexel;
     else if (!page && rows &&
              _piecePlan.plan(image, _shape.coveredRuns(), trim ? size_t(bw) * size_t(bh) : size_t(w) * size_t(h),
-                             grey ? 2 : 4, maxSide))
+                             _planStorage == Storage::Rgba ? 4 : 2, maxSide))
         _plan = Plan::Pieces;
     else
         _plan = trim ? Plan::Trimmed : Plan::Whole;
@@ -104,14 +108,14 @@ bool Texture2D::upload(const Image& image) {
             for (int row = 0; row < _boxH; ++row)
                 std::copy_n(&px[(size_t(_boxY + row) * size_t(w) + size_t(_boxX)) * 4], size_t(_boxW) * 4,
                             &part[size_t(row) * size_t(_boxW) * 4]);
-            stored = store(_boxW, _boxH, part.data(), _planGrey);
+            stored = store(_boxW, _boxH, part.data(), _planStorage);
             _width = w;
             _height = h;
             _texX = _boxX;
             _texY = _boxY;
             break;
         }
-        case Plan::Whole: stored = store(w, h, px.data(), _planGrey); break;
+        case Plan::Whole: stored = store(w, h, px.data(), _planStorage); break;
     }
     _plan = Plan::None;
     _piecePlan = {};
@@ -125,7 +129,7 @@ bool Texture2D::upload(const Image& image) {
 bool Texture2D::storePieces(const Image& image) {
     const int w = image.width(), h = image.height(), storedW = _piecePlan.width;
     const auto& px = image.pixels();
-    if (!store(storedW, _piecePlan.height, nullptr, _planGrey)) return false;
+    if (!store(storedW, _piecePlan.height, nullptr, _planStorage)) return false;
     // Shelf by shelf through one buffer: every stored texel is written, gaps clear. Each
     // piece's ring repeats the picture's own neighbours, or its edge texels where the picture
     // ends (as clamping would read them); a stretched piece's neighbours are its own texels.
@@ -207,7 +211,7 @@ void Texture2D::forgetPixels() {
     _shape.forget();
 }
 
-bool Texture2D::store(int width, int height, const unsigned char* rgba, bool grey) {
+bool Texture2D::store(int width, int height, const unsigned char* rgba, Storage storage) {
     if (width <= 0 || height <= 0) return false;
     if (!_name) {
         glGenTextures(1, &_name);
@@ -216,7 +220,7 @@ bool Texture2D::store(int width, int height, const unsigned char* rgba, bool gre
     }
     gLiveBytes -= storedBytes();
     _storedW = _storedH = 0;
-    _grey = grey;
+    _storage = storage;
     _pieces.clear();
     glBindTexture(GL_TEXTURE_2D, _name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -230,33 +234,54 @@ bool Texture2D::store(int width, int height, const unsigned char* rgba, bool gre
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const GLenum format = grey ? GL_LUMINANCE_ALPHA : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, grey ? nullptr : rgba);
+    const bool rgbaBytes = storage == Storage::Rgba;
+    const GLenum format = storage == Storage::GreyAlpha ? GL_LUMINANCE_ALPHA : storage == Storage::Rgb565 ? GL_RGB : GL_RGBA;
+    const GLenum type = storage == Storage::Rgb565 ? GL_UNSIGNED_SHORT_5_6_5 : GL_UNSIGNED_BYTE;
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, type, rgbaBytes ? rgba : nullptr);
     if (glGetError() != GL_NO_ERROR) return false;  // too large or out of memory: the caller names the file
     Renderer::instance().noteTextureChange();
     _width = _storedW = _texW = width;
     _height = _storedH = _texH = height;
     _texX = _texY = 0;
     gLiveBytes += storedBytes();
-    return !(grey && rgba) || uploadRows(0, width, height, rgba);
+    return rgbaBytes || !rgba || uploadRows(0, width, height, rgba);
 }
 
 bool Texture2D::uploadRows(int y, int width, int rows, const unsigned char* rgba) {
-    if (!_grey) {
+    if (_storage == Storage::Rgba) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return glGetError() == GL_NO_ERROR;
     }
-    // A few rows at a time through a small buffer: grey (any colour channel, all equal) and alpha.
+    // A few rows at a time through a small buffer of two bytes a texel: grey (any colour
+    // channel, all equal) and alpha, or the colour rounded to 5-6-5 bits.
     constexpr int kRowsAtOnce = 64;
-    std::vector<unsigned char> la(size_t(width) * size_t(std::min(rows, kRowsAtOnce)) * 2);
+    const bool grey = _storage == Storage::GreyAlpha;
+    std::vector<unsigned char> two(size_t(width) * size_t(std::min(rows, kRowsAtOnce)) * 2);
     for (int done = 0; done < rows; done += kRowsAtOnce) {
         const int n = std::min(kRowsAtOnce, rows - done);
         const unsigned char* in = rgba + size_t(done) * size_t(width) * 4;
-        for (size_t i = 0, count = size_t(width) * size_t(n); i < count; ++i) {
-            la[i * 2] = in[i * 4];
-            la[i * 2 + 1] = in[i * 4 + 3];
+        const size_t count = size_t(width) * size_t(n);
+        if (grey) {
+            for (size_t i = 0; i < count; ++i) {
+                two[i * 2] = in[i * 4];
+                two[i * 2 + 1] = in[i * 4 + 3];
+            }
+        } else {
+            // Ordered dithering: a smooth gradient rounded to 5 bits would show bands 8 levels
+            // apart; the 4 x 4 threshold pattern keeps each area's mean colour instead.
+            static constexpr unsigned kThreshold[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+            for (int row = 0; row < n; ++row)
+                for (int x = 0; x < width; ++x) {
+                    const size_t i = size_t(row) * size_t(width) + size_t(x);
+                    const unsigned t = kThreshold[(y + done + row) & 3][x & 3] * 2 + 1;  // 1..31 of 32
+                    auto level = [t](unsigned v, unsigned top) { return std::min(top, (v * top * 32u + t * 255u) / (255u * 32u)); };
+                    const uint16_t texel = uint16_t(level(in[i * 4], 31) << 11 | level(in[i * 4 + 1], 63) << 5 |
+                                                    level(in[i * 4 + 2], 31));  // in the machine's byte order
+                    std::memcpy(&two[i * 2], &texel, 2);
+                }
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y + done, width, n, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, la.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y + done, width, n, grey ? GL_LUMINANCE_ALPHA : GL_RGB,
+                        grey ? GL_UNSIGNED_BYTE : GL_UNSIGNED_SHORT_5_6_5, two.data());
         if (glGetError() != GL_NO_ERROR) return false;
     }
     return true;
@@ -280,7 +305,7 @@ void Texture2D::adoptStorage(Texture2D& other) {
     _texW = other._texW;
     _texH = other._texH;
     _opaque = other._opaque;
-    _grey = other._grey;
+    _storage = other._storage;
     _shape = std::move(other._shape);
     _pieces = std::move(other._pieces);
     other._name = 0;

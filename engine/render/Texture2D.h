@@ -22,7 +22,8 @@ public:
     // only that part and a ring of clear texels around it: lookups outside it clamp to the ring
     // and read clear, as the whole canvas would there. A grey picture (a white glow, a black
     // shadow, a line drawing) keeps one channel of colour beside its alpha: half the bytes, read
-    // as the same texels.
+    // as the same texels. A large opaque picture (a backdrop) is stored at 16 bits a texel
+    // (5, 6 and 5 bits of colour): half the bytes, each channel within 1/62 of its own.
     // An atlas page is drawn only through its frames (texU/texV), which learn what they need of
     // their own pixels: it is stored whole, never pieced, and learns nothing of its pixels.
     enum class Layout { MayBePieced, AtlasPage };
@@ -73,8 +74,11 @@ public:
     bool isOpaque() const { return _opaque; }
     // Bytes the GL storage holds (a frame holds none of its own: its page does).
     size_t storedBytes() const { return _page ? 0 : size_t(_storedW) * size_t(_storedH) * texelBytes(); }
-    // Stored as grey and alpha (two bytes a texel, not four).
-    bool isStoredGrey() const { return _grey; }
+    // How the texels are stored: four bytes of premultiplied RGBA, or two: grey and alpha, or
+    // 5-6-5 bits of colour for an opaque picture.
+    enum class Storage : uint8_t { Rgba, GreyAlpha, Rgb565 };
+    Storage storage() const { return _storage; }
+    bool isStoredGrey() const { return _storage == Storage::GreyAlpha; }
     void setPlaceholder(bool p) { _placeholder = p; }
     // GL textures alive and the bytes they store, over every texture of the process (pictures,
     // atlas pages, font pages, render targets): what the cache's own count cannot see.
@@ -85,6 +89,8 @@ public:
     const PictureShape& shape() const { return _shape; }
     // Pictures at least this large (texels) are stored trimmed when that halves them.
     static constexpr size_t kMinTrimmedArea = 256 * 256;
+    // Opaque pictures at least this large (texels) are stored at 16 bits a texel.
+    static constexpr size_t kMinRgb565Area = 256 * 256;
 
     // A large picture with wide clear areas, or a large background, is stored as pieces (see
     // PiecePlan). Sprites draw it piece by piece; texU/texV do not apply to it (nothing but
@@ -101,13 +107,13 @@ public:
 
 private:
     // The GL storage of `width` x `height` premultiplied texels (null: left for sub-uploads),
-    // as grey and alpha when `grey` (every texel's colour channels equal); what is known of the
-    // picture's pixels is left to the caller.
-    bool store(int width, int height, const unsigned char* rgba, bool grey = false);
+    // in `storage` (grey and alpha only when every texel's colour channels are equal, 5-6-5 only
+    // when every texel is opaque); what is known of the picture's pixels is left to the caller.
+    bool store(int width, int height, const unsigned char* rgba, Storage storage = Storage::Rgba);
     // Writes `rows` rows of `width` premultiplied RGBA texels from row `y` of the storage, in
     // its own format; false on a GL error.
     bool uploadRows(int y, int width, int rows, const unsigned char* rgba);
-    size_t texelBytes() const { return _grey ? 2 : 4; }
+    size_t texelBytes() const { return _storage == Storage::Rgba ? 4 : 2; }
     // Stores the planned pieces of `image`, shelf by shelf.
     bool storePieces(const Image& image);
     // Drops what was known of the pixels.
@@ -119,7 +125,7 @@ private:
     // What prepare chose and upload carries out.
     enum class Plan { None, OneTexel, Pieces, Trimmed, Whole };
     Plan _plan = Plan::None;
-    bool _planGrey = false;
+    Storage _planStorage = Storage::Rgba;
     int _boxX = 0, _boxY = 0, _boxW = 0, _boxH = 0;  // the trimmed part
     PiecePlan _piecePlan;
     unsigned _name = 0;
@@ -128,7 +134,7 @@ private:
     // Where the stored texels sit in the picture and the span texture coordinates run over.
     int _texX = 0, _texY = 0, _texW = 1, _texH = 1;
     bool _opaque = false;
-    bool _grey = false;
+    Storage _storage = Storage::Rgba;
     bool _flippedV = false;
     bool _placeholder = false;
     std::string _path;

@@ -318,16 +318,16 @@ std::vector<unsigned char> drawnAlone(Texture2D* texture, int side, const std::f
 
 struct PixelDifference {
     int worst = 0;         // the largest channel difference
-    size_t differing = 0;  // channels more than one apart
+    size_t differing = 0;  // channels more than `apart` (one) apart
     size_t drawn = 0;      // pixels of the second with any alpha
 };
-PixelDifference differenceOf(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+PixelDifference differenceOf(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int apart = 1) {
     PixelDifference d;
     EXPECT_EQ(a.size(), b.size());
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         const int c = std::abs(int(a[i]) - int(b[i]));
         d.worst = std::max(d.worst, c);
-        d.differing += c > 1;
+        d.differing += c > apart;
         if (i % 4 == 3 && b[i]) ++d.drawn;
     }
     return d;
@@ -423,11 +423,11 @@ struct Pose {
 };
 
 // `stored` and `whole` (the same pixels uploaded whole) drawn alone on a side x side target in
-// pose `p` agree: unturned within one level; turned, a piece's edge is snapped to the pixel grid
-// at its own corners, not along the whole picture's edge, so a pixel or two lying on the edge
-// may go either way.
+// pose `p` agree: unturned within one level (`level`: what the storage's rounding allows);
+// turned, a piece's edge is snapped to the pixel grid at its own corners, not along the whole
+// picture's edge, so a pixel or two lying on the edge may go either way.
 void expectDrawnAsWhole(Texture2D* stored, Texture2D* whole, int side, const Pose& p, const Rect& partRect,
-                        size_t minDrawn) {
+                        size_t minDrawn, int level = 1) {
     SCOPED_TRACE(p.what);
     auto posed = [&](Sprite* s) {
         if (p.part) s->setTextureRect(partRect);
@@ -436,10 +436,10 @@ void expectDrawnAsWhole(Texture2D* stored, Texture2D* whole, int side, const Pos
         s->setFlippedX(p.flipX);
         s->setFlippedY(p.flipY);
     };
-    const PixelDifference d = differenceOf(drawnAlone(stored, side, posed), drawnAlone(whole, side, posed));
+    const PixelDifference d = differenceOf(drawnAlone(stored, side, posed), drawnAlone(whole, side, posed), level);
     EXPECT_GT(d.drawn, minDrawn);  // the picture is on the target
     if (p.rotation == 0) {
-        EXPECT_LE(d.worst, 1) << d.differing << " channels differ by more than one";
+        EXPECT_LE(d.worst, level) << d.differing << " channels differ by more than " << level;
     } else {
         EXPECT_LE(d.differing, size_t(4 * 4));
     }
@@ -558,13 +558,84 @@ TEST_F(CoreRenderTest, RepeatedRowsAreStoredOnceAndDrawAsTheWholePicture) {
         EXPECT_EQ(byRow, 1);
         EXPECT_EQ(byTexel, 1);
         EXPECT_LE(banded->storedBytes() * 5, whole->storedBytes() * 2);
+        // Opaque, the bands are stored at 16 bits a texel, within the rounding of 5 bits.
+        EXPECT_EQ(banded->storage(), translucent ? Texture2D::Storage::Rgba : Texture2D::Storage::Rgb565);
+        const int level = translucent ? 1 : 8;
         // Turned, the outer edge is made of the bands' own edges.
-        for (const Pose& p : poses) expectDrawnAsWhole(banded, whole, 1300, p, Rect(40, 150, 500, 600), size_t(W * H) / 4);
+        for (const Pose& p : poses)
+            expectDrawnAsWhole(banded, whole, 1300, p, Rect(40, 150, 500, 600), size_t(W * H) / 4, level);
         banded->release();
         whole->release();
         AutoreleasePool::instance().drain();
     }
     expectStoredWhole(repeatingRows(200, 240, false), 200, 240);
+}
+
+// A large opaque picture (a backdrop) is stored at 16 bits a texel, half the bytes; it draws
+// within one step of 5 bits of the RGBA picture, and each 4 x 4 block keeps the mean colour
+// (dithered: a smooth gradient shows no bands). Translucent, small or grey pictures keep their
+// storage.
+TEST_F(CoreRenderTest, LargeOpaquePictureIsStoredAtSixteenBitsAndKeepsItsColours) {
+    struct Case {
+        const char* what;
+        int side;
+        unsigned char alpha;  // of one texel
+        bool grey;
+        Texture2D::Storage storage;
+    };
+    const Case cases[] = {{"large opaque gradient", 400, 255, false, Texture2D::Storage::Rgb565},
+                          {"one translucent texel", 400, 200, false, Texture2D::Storage::Rgba},
+                          {"small opaque gradient", 200, 255, false, Texture2D::Storage::Rgba},
+                          {"large opaque grey", 400, 255, true, Texture2D::Storage::GreyAlpha}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = c.side;
+        std::vector<unsigned char> px(size_t(n) * size_t(n) * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                unsigned char* p = &px[(size_t(y) * size_t(n) + size_t(x)) * 4];
+                // Slow gradients (a level every few texels) with a little detail across them.
+                p[0] = (unsigned char)(40 + x * 150 / n + (c.grey ? y * 60 / n : 0));
+                p[1] = c.grey ? p[0] : (unsigned char)(90 + y * 120 / n + (x / 7) % 3);
+                p[2] = c.grey ? p[0] : (unsigned char)(230 - (x + y) * 100 / (2 * n));
+                p[3] = 255;
+            }
+        px[(size_t(n / 2) * size_t(n) + size_t(n / 3)) * 4 + 3] = c.alpha;
+        Image img;
+        ASSERT_TRUE(img.initWithRgba(n, n, px));
+        auto* tex = new Texture2D();
+        ASSERT_TRUE(tex->initWithImage(img));  // premultiplies img in place
+        auto* whole = new Texture2D();
+        ASSERT_TRUE(whole->initWithPremultipliedRgba(n, n, img.pixels().data()));
+        EXPECT_EQ(tex->storage(), c.storage);
+        EXPECT_EQ(tex->storedBytes(), size_t(n) * size_t(n) * (c.storage == Texture2D::Storage::Rgba ? 4 : 2));
+        const auto posed = [](Sprite*) {};
+        const std::vector<unsigned char> a = drawnAlone(tex, n, posed), b = drawnAlone(whole, n, posed);
+        const PixelDifference d = differenceOf(a, b, 0);
+        EXPECT_EQ(d.drawn, size_t(n) * size_t(n));
+        if (c.storage != Texture2D::Storage::Rgb565) {
+            EXPECT_EQ(d.worst, 0);
+        } else {
+            EXPECT_GT(d.differing, size_t(n) * size_t(n) / 4);  // really stored at fewer bits
+            EXPECT_LE(d.worst, 8);
+            double worstMean = 0;
+            for (int by = 0; by + 4 <= n; by += 4)
+                for (int bx = 0; bx + 4 <= n; bx += 4)
+                    for (int ch = 0; ch < 3; ++ch) {
+                        int sa = 0, sb = 0;
+                        for (int y = by; y < by + 4; ++y)
+                            for (int x = bx; x < bx + 4; ++x) {
+                                sa += a[(size_t(y) * size_t(n) + size_t(x)) * 4 + size_t(ch)];
+                                sb += b[(size_t(y) * size_t(n) + size_t(x)) * 4 + size_t(ch)];
+                            }
+                        worstMean = std::max(worstMean, std::abs(sa - sb) / 16.0);
+                    }
+            EXPECT_LE(worstMean, 1.5);
+        }
+        tex->release();
+        whole->release();
+        AutoreleasePool::instance().drain();
+    }
 }
 
 // A grey picture (every texel's colour channels equal once premultiplied: a white glow, a black

@@ -30,7 +30,8 @@ double allocatedMb() {
 }
 
 // An opaque picture of pixels varied along and across its rows (one of one colour would be
-// stored as one texel, one of rows alike as one row).
+// stored as one texel, one of rows alike as one row); large, it is stored at two bytes a texel,
+// so a side of 724 holds 1 MB.
 Texture2D* stripedPicture(int side, unsigned char shade) {
     std::vector<unsigned char> px(size_t(side) * size_t(side) * 4);
     for (size_t i = 0; i < px.size(); i += 4)
@@ -76,7 +77,7 @@ double visitWithTargetPasses(Pass pass) {
     Director::getInstance()->replaceScene(scene);
     std::vector<Texture2D*> pictures;
     for (int i = 0; i < 4; ++i) {
-        pictures.push_back(stripedPicture(512, static_cast<unsigned char>(60 * i)));
+        pictures.push_back(stripedPicture(724, static_cast<unsigned char>(60 * i)));
         Sprite* s = Sprite::createWithTexture(pictures.back());
         s->setPosition(100.f + 120.f * float(i), 500.f);
         scene->addChild(s);
@@ -139,7 +140,7 @@ TEST_P(TargetPassMemoryTest, PicturesDrawnAroundATargetPassAreFreedWithTheirText
 std::pair<double, double> endSceneOfFourPictures() {
     Scene* scene = Scene::create();
     for (int i = 0; i < 4; ++i) {
-        Texture2D* picture = stripedPicture(512, static_cast<unsigned char>(50 * i));
+        Texture2D* picture = stripedPicture(724, static_cast<unsigned char>(50 * i));
         Sprite* s = Sprite::createWithTexture(picture);
         picture->release();
         s->setPosition(100.f + 120.f * float(i), 500.f);
