@@ -212,9 +212,9 @@ bool GrownUpCorner::onTouchBegan(eng::Touch* touch, eng::Event* event) {
 void GrownUpCorner::onTouchEnded(eng::Touch* touch, eng::Event* event) {
     GameFrame::onTouchEnded(touch, event);
     if (Back_Btn && Back_Btn->getBoundingBox().containsPoint(touchPoint))
-        eng::Director::getInstance()->replaceScene(MainScreen::createScene());
+        eng::Director::getInstance()->replaceSceneBuiltLater(&MainScreen::createScene);
 }
 
 void GrownUpCorner::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {
-    if (keyCode == eng::KeyCode::KEY_BACK) eng::Director::getInstance()->replaceScene(MainScreen::createScene());
+    if (keyCode == eng::KeyCode::KEY_BACK) eng::Director::getInstance()->replaceSceneBuiltLater(&MainScreen::createScene);
 }

@@ -19,7 +19,7 @@ namespace {
 const char* const kNumberWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
 constexpr int kHoldTag = 7301;
 
-void backToTitle() { eng::Director::getInstance()->replaceScene(MainScreen::createScene()); }
+void backToTitle() { eng::Director::getInstance()->replaceSceneBuiltLater(&MainScreen::createScene); }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void GrownUpGate::addEntry(eng::Node* screen, const eng::Vec2& at) {
             eng::Action* hold = eng::Sequence::create(
                 {eng::TintTo::create(kHoldSeconds, 255, 196, 64), eng::CallFunc::create([] {
                      eng::log("grown-ups: the cog was held; the gate opens");
-                     eng::Director::getInstance()->replaceScene(GrownUpGate::createScene());
+                     eng::Director::getInstance()->replaceSceneBuiltLater(&GrownUpGate::createScene);
                  })});
             hold->setTag(kHoldTag);
             cog->runAction(hold);
@@ -109,7 +109,7 @@ void GrownUpGate::answer(int value) {
         return;
     }
     eng::log("grown-ups: the corner opens");
-    eng::Director::getInstance()->replaceScene(GrownUpCorner::createScene());
+    eng::Director::getInstance()->replaceSceneBuiltLater(&GrownUpCorner::createScene);
 }
 
 void GrownUpGate::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {

@@ -190,5 +190,5 @@ void LevelScreen::onKeyReleased(eng::KeyCode keyCode, eng::Event*) {
     if (keyCode != eng::KeyCode::KEY_BACK) return;
     eng::AudioEngine::stopAllEffects();
     GameKit::playEffect("Btn_tap.mp3");
-    eng::Director::getInstance()->replaceScene(MainScreen::createScene());
+    eng::Director::getInstance()->replaceSceneBuiltLater(&MainScreen::createScene);
 }

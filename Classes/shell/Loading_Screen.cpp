@@ -51,7 +51,8 @@ bool Loading_Screen::init() {
     return true;
 }
 
-void Loading_Screen::GoBack(float) { eng::Director::getInstance()->replaceScene(LevelScreen::createScene()); }
+// The picker is made once this screen has ended and its pictures are gone: never both at once.
+void Loading_Screen::GoBack(float) { eng::Director::getInstance()->replaceSceneBuiltLater(&LevelScreen::createScene); }
 
 bool Loading_Screen::onTouchBegan(eng::Touch* touch, eng::Event*) {
     touchPoint = toLayer(touch);

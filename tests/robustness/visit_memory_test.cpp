@@ -132,6 +132,56 @@ TEST_P(FadeMemoryTest, PickerAndGameNeverHoldTheirPicturesAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Games, FadeMemoryTest, ::testing::Values(1, 22));
 
+// The shell's switches without a fade (a game's back key to the loading screen, the loading
+// screen on to the picker by itself, the picker's back key to the title): at no frame do the
+// pictures alive add up to more than the larger screen's. The picker and the title are made
+// once the old screen has ended and its pictures are gone; the loading screen's pictures are
+// the game frame's own, already there.
+class SwitchMemoryTest : public VisitMemoryTest {};
+
+TEST_F(SwitchMemoryTest, NoSwitchHoldsTwoScreensPicturesAtOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> open;  // lines that show the first screen
+        const char* leave;              // the line that leaves it, or null: it moves on by itself
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {{"a game's back key", {"game 1", "frames 30"}, "key back", "Calling_Screen", "Loading_Screen"},
+                          {"the loading screen moving on", {"scene Loading_Screen", "frames 2"}, nullptr, "Loading_Screen",
+                           "LevelScreen"},
+                          {"the picker's back key", {"scene LevelScreen", "frames 30"}, "key back", "LevelScreen", "MainScreen"}};
+    auto lastScene = [&] {
+        std::string name;
+        for (const std::string& l : harness->output())
+            if (size_t p = l.find(" scene "); p != std::string::npos) name = l.substr(p + 7);
+        return name;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        harness->clearOutput();
+        for (const std::string& l : c.open) ASSERT_TRUE(harness->runLine(l, 0, &err)) << l << ": " << err;
+        ASSERT_EQ(lastScene(), c.from);
+        harness->clearOutput();
+        const size_t before = eng::Texture2D::liveStoredBytes();
+        if (c.leave) ASSERT_TRUE(harness->runLine(c.leave, 0, &err)) << err;
+        size_t peak = 0;
+        std::string reached;
+        for (int f = 0; f < 150; ++f) {  // 2.5 s: the loading screen shows for 1.5
+            ASSERT_TRUE(harness->runLine("frames 1", 0, &err)) << err;
+            peak = std::max(peak, eng::Texture2D::liveStoredBytes());
+            if (reached.empty() && lastScene() == c.to) reached = c.to;
+        }
+        harness->clearOutput();
+        ASSERT_EQ(reached, c.to);
+        const size_t after = eng::Texture2D::liveStoredBytes();
+        ASSERT_GT(before, size_t(1) << 20);
+        ASSERT_GT(after, size_t(1) << 20);
+        EXPECT_LE(peak, std::max(before, after)) << "before " << before << ", after " << after;
+    }
+}
+
 // A game's looping sound (the ringtone, a vehicle's engine, the brush, the car) stops when the
 // game goes, however it is left: here by a jump straight to the picker, with no back button.
 struct LoopCase {

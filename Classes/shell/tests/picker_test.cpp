@@ -53,7 +53,7 @@ TEST_F(Picker, EntranceShowPopsInThenScrollsDownAndUp) {
     EXPECT_NE(body().find("opacity=255"), std::string::npos);
     run("frames 3");
     EXPECT_NE(body().find("opacity=254"), std::string::npos) << "Scroll's first step at 0.6 s";
-    run("wait 1.0");
+    run("wait 0.93");  // to about 1.56 s: the way down ends at 1.5 s, the way back up starts at 1.63 s
     ASSERT_NE(list(), nullptr);
     EXPECT_NEAR(list()->getScrolledPercentVertical(), 100, 0.5);  // bottom after 0.9 s
     run("wait 1.3");
