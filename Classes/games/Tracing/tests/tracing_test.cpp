@@ -482,6 +482,34 @@ TEST_F(TracingTest, BackButtonAsksForTheDialogButNotDuringALiveTrace) {
     EXPECT_EQ(Tracing_No, 1);  // leaving keeps the picture
 }
 
+// The next picture opens through a 0.3 s fade; a back key pressed while it runs (or in its last
+// frame) is kept and acted on when the new picture is up: it leaves for the loading screen.
+TEST_F(TracingTest, ABackKeyDuringTheFadeToTheNextPictureLeavesWhenItEnds) {
+    for (int frameOfFade : {9, 17}) {
+        SCOPED_TRACE("key back in frame " + std::to_string(frameOfFade) + " of the fade");
+        open(1);
+        wait(0.2);
+        const double t = now();
+        traceTo(path.size() - 3);
+        up(path[path.size() - 3]);
+        ASSERT_FALSE(find("log FinalPath", t).empty());
+        for (int f = 0; f < 60 * 8 && !eng::Director::getInstance()->isInTransition(); ++f) harness->frames(1);
+        ASSERT_TRUE(eng::Director::getInstance()->isInTransition());
+        const double fadeStart = first("scene Tracing", t);  // the next picture, made as the fade starts
+        ASSERT_GE(fadeStart, 0);
+        harness->frames(frameOfFade);
+        ASSERT_TRUE(eng::Director::getInstance()->isInTransition());
+        const double pressed = now();
+        run("key back");
+        EXPECT_LT(first("scene Loading_Screen", t), 0);  // not yet: the fade runs on
+        ASSERT_GE(runUntil("scene Loading_Screen", 1), 0);
+        const double left = first("scene Loading_Screen", pressed);
+        EXPECT_GE(left, fadeStart + 0.3 - 1e-3);
+        EXPECT_LE(left, fadeStart + 0.3 + 2 * (1.0 / 60));
+        EXPECT_EQ(Tracing_No, 2);  // the picture the fade led to, kept for the next visit
+    }
+}
+
 TEST_F(TracingTest, BackButtonWorksDuringTheCelebration) {
     open(3);
     wait(1);
