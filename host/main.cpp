@@ -26,7 +26,7 @@ const char* const kUsage =
     "                [--assets DIR] [--verbose]\n"
     "       toyphone --headless --script FILE|- [--screen WxH] [--seed N] [--scene NAME] [--stats]\n"
     "                [--settings FILE] [--assets DIR]\n"
-    "       toyphone --headless --monkey N [--seed N] [--screen WxH] [--stats] [--require-all-scenes]\n"
+    "       toyphone --headless --monkey N [--grown-up] [--seed N] [--screen WxH] [--stats] [--require-all-scenes]\n"
     "                [--settings FILE] [--assets DIR]\n";
 
 int usage(const char* msg) {
@@ -48,7 +48,10 @@ int help() {
                 "  --headless           no window, no sound device, virtual time; needs --script or --monkey\n"
                 "  --script FILE|-      run script lines from FILE or standard input (see the manual)\n"
                 "  --monkey N           play N random events\n"
-                "  --require-all-scenes with --monkey: fail when a scene was never reached\n"
+                "  --grown-up           with --monkey: now and then a grown-up opens and answers the dialogs by touch\n"
+                "                       and goes through the gate into the grown-ups' corner\n"
+                "  --require-all-scenes with --monkey: fail when a scene was never reached (with --grown-up, also a\n"
+                "                       dialog never opened and answered, or the corner never entered)\n"
                 "  --stats              frame-time and memory figures at the end\n"
                 "  --help               this text\n",
                 kUsage);
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
     bool headless = false, stats = false, screenSet = false, fullscreen = false;
     std::string script;
     unsigned long long monkey = 0;
-    bool monkeySet = false, requireAll = false, windowed = false, settingsSet = false;
+    bool monkeySet = false, requireAll = false, grownUp = false, windowed = false, settingsSet = false;
     host::HarnessOptions opt;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -153,6 +156,8 @@ int main(int argc, char** argv) {
             opt.startScene = v;
         } else if (a == "--require-all-scenes") {
             requireAll = true;
+        } else if (a == "--grown-up") {
+            grownUp = true;
         } else if (a == "--assets") {
             const char* v = value("--assets");
             if (!v) return usage("--assets needs a folder");
@@ -185,6 +190,7 @@ int main(int argc, char** argv) {
     if (headless && script.empty() == !monkeySet)
         return usage("--headless needs exactly one of --script FILE or --monkey N");
     if (requireAll && !monkeySet) return usage("--require-all-scenes needs --monkey");
+    if (grownUp && !monkeySet) return usage("--grown-up needs --monkey");
     if (!opt.startScene.empty() && !host::isKnownScene(opt.startScene))
         return usage(("unknown scene " + opt.startScene).c_str());
     if (!hasAssets(opt.assetRoot)) {
@@ -234,10 +240,23 @@ int main(int argc, char** argv) {
     }
     int rc = 0;
     if (monkeySet) {
-        host::MonkeyResult r = host::runMonkey(harness, monkey, opt.seed, print);
+        host::MonkeyOptions mo;
+        mo.grownUp = grownUp;
+        host::MonkeyResult r = host::runMonkey(harness, monkey, opt.seed, print, mo);
         if (requireAll && !r.missing.empty()) {
             std::fprintf(stderr, "toyphone: the monkey (seed %llu) never reached %zu scene(s)\n", opt.seed,
                          r.missing.size());
+            rc = 1;
+        }
+        if (requireAll && !r.unreached.empty()) {
+            std::string names;
+            for (const std::string& u : r.unreached) names += (names.empty() ? "" : ", ") + u;
+            std::fprintf(stderr, "toyphone: the grown-up (seed %llu) never reached: %s\n", opt.seed, names.c_str());
+            rc = 1;
+        }
+        if (r.grownUp.faults) {
+            std::fprintf(stderr, "toyphone: %llu grown-up touch(es) did not do what they should (the \"monkey fault\" lines)\n",
+                         r.grownUp.faults);
             rc = 1;
         }
     } else {
