@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sanitizer run (AddressSanitizer + UndefinedBehaviorSanitizer): builds into build-asan/, runs the
-# engine tests and a monkey run over every game scene. Any report fails the run; the failing
-# seed is printed so the run can be replayed:
-#   build-asan/toyphone --headless --monkey EVENTS --seed SEED
+# engine tests, then two monkey runs side by side: the child's over every game scene, and the
+# grown-up mode's, which besides also opens and answers both dialogs by touch and goes through
+# the gate into the corner. Any report, missed scene, dialog or corner fails the run; the
+# failing run is printed so it can be replayed:
+#   build-asan/toyphone --headless --monkey EVENTS --seed SEED [--grown-up]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${ASAN_BUILD_DIR:-build-asan}"
@@ -27,17 +29,37 @@ echo "sanitize: built in $((built - start)) s"
 tested=$(date +%s)
 echo "sanitize: engine tests passed in $((tested - built)) s"
 
-log="$BUILD_DIR/monkey-$SEED.log"
-if ! "$BUILD_DIR"/toyphone --headless --monkey "$EVENTS" --seed "$SEED" --screen "$MONKEY_SCREEN" --require-all-scenes >"$log" 2>&1; then
-  tail -n 60 "$log" >&2
-  echo "sanitize: FAILED monkey run, seed $SEED; replay with: $BUILD_DIR/toyphone --headless --monkey $EVENTS --seed $SEED --screen $MONKEY_SCREEN" >&2
-  exit 1
-fi
-if grep -q "runtime error\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer" "$log"; then
-  grep -m5 "runtime error\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer" "$log" >&2
-  echo "sanitize: FAILED sanitizer report in monkey run, seed $SEED (log $log)" >&2
-  exit 1
-fi
-grep "monkey summary" "$log"
-echo "sanitize: monkey run of $EVENTS events, seed $SEED, clean in $(($(date +%s) - tested)) s"
+# The same seed in both: the child's run is the one CI has always replayed.
+pids=()
+for mode in child grown-up; do
+  flag=""
+  [ "$mode" = child ] || flag="--grown-up"
+  log="$BUILD_DIR/monkey-$mode-$SEED.log"
+  "$BUILD_DIR"/toyphone --headless --monkey "$EVENTS" $flag --seed "$SEED" --screen "$MONKEY_SCREEN" \
+    --require-all-scenes >"$log" 2>&1 &
+  pids+=($!)
+done
+fail=0 i=0
+for mode in child grown-up; do
+  flag=""
+  [ "$mode" = child ] || flag=" --grown-up"
+  log="$BUILD_DIR/monkey-$mode-$SEED.log"
+  replay="$BUILD_DIR/toyphone --headless --monkey $EVENTS$flag --seed $SEED --screen $MONKEY_SCREEN"
+  rc=0
+  wait "${pids[$i]}" || rc=$?
+  i=$((i + 1))
+  if grep -q "runtime error\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer" "$log"; then
+    grep -m5 "runtime error\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer" "$log" >&2
+    echo "sanitize: FAILED sanitizer report in the $mode monkey run, seed $SEED (log $log); replay with: $replay" >&2
+    fail=1
+  elif [ "$rc" -ne 0 ]; then
+    tail -n 60 "$log" >&2
+    echo "sanitize: FAILED $mode monkey run (exit $rc), seed $SEED; replay with: $replay" >&2
+    fail=1
+  else
+    grep "monkey summary" "$log"
+  fi
+done
+[ "$fail" -eq 0 ] || exit 1
+echo "sanitize: monkey runs of $EVENTS events (child and grown-up), seed $SEED, clean in $(($(date +%s) - tested)) s"
 echo "sanitize: total $(($(date +%s) - start)) s"

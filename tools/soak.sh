@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Long runs.
-#   tools/soak.sh monkey EVENTS [PROCESSES]   the monkey under AddressSanitizer and
-#       UndefinedBehaviorSanitizer over every scene, EVENTS split across PROCESSES seeds run side
-#       by side (default 4); prints events, scenes reached, reports and peak memory per process.
-#       Fails on any report, crash or missed scene. SOAK_SECONDS caps the wall time: then the
-#       processes are stopped with SIGTERM and what they ran is reported (a missed scene is then
-#       not a failure).
+#   tools/soak.sh monkey EVENTS [PROCESSES]   the monkey in its grown-up mode under
+#       AddressSanitizer and UndefinedBehaviorSanitizer over every scene, both dialogs and the
+#       grown-ups' corner, EVENTS split across PROCESSES seeds run side by side (default 4); prints
+#       events, scenes reached, dialogs opened and answered, corner entries, reports and peak
+#       memory per process. Fails on any report, crash, grown-up fault or missed scene, dialog or
+#       corner. SOAK_SECONDS caps the wall time: then the processes are stopped with SIGTERM and
+#       what they ran is reported (what was missed is then not a failure). SOAK_CHILD=1 runs the
+#       child's monkey alone, as before the grown-up mode.
 #   tools/soak.sh release SECONDS [INTERVAL]   a Release build's monkey for SECONDS of wall time,
 #       its resident memory sampled every INTERVAL seconds (default 10) once it has visited every
 #       scene (before that, growth is each scene loading its pictures and sounds the first time);
@@ -55,11 +57,13 @@ if [ "$mode" = monkey ]; then
   cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOYPHONE_SANITIZE=ON >/dev/null
   cmake --build "$BUILD_DIR" -j"${JOBS:-$(nproc)}" --target toyphone >/dev/null
   per=$(((EVENTS + PROCS - 1) / PROCS))
+  grown=--grown-up
+  [ "${SOAK_CHILD:-0}" = 1 ] && grown=""
   start=$(date +%s)
   pids=()
   for ((i = 0; i < PROCS; i++)); do
     seed=$((SEED + i))
-    nice "$BUILD_DIR"/toyphone --headless --monkey "$per" --seed "$seed" --screen "$SCREEN" --stats \
+    nice "$BUILD_DIR"/toyphone --headless --monkey "$per" $grown --seed "$seed" --screen "$SCREEN" --stats \
       --require-all-scenes >"$BUILD_DIR/soak-$seed.log" 2>&1 &
     pids+=($!)
   done
@@ -88,14 +92,17 @@ if [ "$mode" = monkey ]; then
     scenes=$(sed -n 's/.* distinct_scenes=\([0-9]*\).*/\1/p' <<<"$summary")
     missing=$(sed -n 's/.* missing=\(.*\)$/\1/p' <<<"$summary")
     peak=$(grep -o "rss_peak_mb=[0-9.]*" "$log" | tail -n1 | cut -d= -f2)
-    echo "soak: seed $seed exit $rc events ${events:-?} scenes ${scenes:-?} missing ${missing:-?} reports $reports peak_mb ${peak:-?}"
+    field() { sed -n "s/.* $1=\([0-9a-z_,]*\).*/\1/p" <<<"$summary"; }
+    grownup=""
+    [ -z "$grown" ] || grownup=" exit_dialog $(field exit_dialog_opened)/$(field exit_dialog_answered) back_dialog $(field back_dialog_opened)/$(field back_dialog_answered) corner $(field corner_entries) faults $(field faults) unreached $(field unreached)"
+    echo "soak: seed $seed exit $rc events ${events:-?} scenes ${scenes:-?} missing ${missing:-?}$grownup reports $reports peak_mb ${peak:-?}"
     total=$((total + ${events:-0}))
     stopped=0
     [ "$rc" -eq 143 ] && grep -q "host stopped by SIGTERM" "$log" && stopped=1
     if { [ "$rc" -ne 0 ] && [ "$stopped" -eq 0 ]; } || [ "$reports" -ne 0 ] || [ -z "$summary" ]; then
       fail=1
       grep -m5 "runtime error\|ERROR: AddressSanitizer\|ERROR: LeakSanitizer" "$log" >&2 || tail -n 20 "$log" >&2
-      echo "soak: replay with: $BUILD_DIR/toyphone --headless --monkey $per --seed $seed --screen $SCREEN" >&2
+      echo "soak: replay with: $BUILD_DIR/toyphone --headless --monkey $per${grown:+ $grown} --seed $seed --screen $SCREEN" >&2
     fi
   done
   [ -z "${watchdog:-}" ] || kill "$watchdog" 2>/dev/null || true

@@ -231,7 +231,7 @@ TEST_F(HarnessSmoke, HelpListsEveryOptionOnStandardOutput) {
     EXPECT_EQ(r.exitCode, 0) << joined(r);
     EXPECT_TRUE(r.err.empty()) << r.err;
     for (const char* option : {"--fullscreen", "--windowed", "--screen", "--seed", "--scene", "--settings", "--assets",
-                               "--verbose", "--headless", "--script", "--monkey", "--require-all-scenes", "--stats",
+                               "--verbose", "--headless", "--script", "--monkey", "--grown-up", "--require-all-scenes", "--stats",
                                "--help"})
         EXPECT_NE(joined(r).find(std::string("  ") + option + " "), std::string::npos) << option << "\n" << joined(r);
 }
