@@ -106,6 +106,12 @@ constexpr int kShortYesFrames = 110;     // under the exit dialog's 2 s
 constexpr int kMaxHiddenGames = 3;       // the grown-up hides a few games, never all
 constexpr double kGrownUpChance = 0.01;  // per event
 
+// The scene on the screen, once no fade is under way and no other scene is about to replace it
+// (a grown-up acts on what is there; the child's taps go wherever they fall).
+eng::Scene* shownScene() {
+    return eng::Director::getInstance()->hasPendingScene() ? nullptr : settledScene();
+}
+
 // The grown-up's part of a run. Its draws come from its own generator, so the child's stream
 // is the same whether or not a grown-up joins in.
 struct GrownUp {
@@ -151,10 +157,10 @@ struct GrownUp {
     // Waits until `scene` runs and no fade is under way.
     bool settle(const std::string& scene, int maxFrames) {
         for (int i = 0; i < maxFrames && !h.exitRequested() && !stopRequested(); ++i) {
-            if (current == scene && settledScene()) return true;
+            if (current == scene && shownScene()) return true;
             frames(1);
         }
-        return current == scene && settledScene();
+        return current == scene && shownScene();
     }
     bool inGame() const {
         for (const GameEntry& g : GameTable::games())
@@ -167,15 +173,15 @@ struct GrownUp {
         if (h.dialogOpen()) {
             // Mid-fade the screen takes no touches: a grown-up waits for it to settle.
             answerDialog();
-        } else if (current == kTitle && settledScene()) {
+        } else if (current == kTitle && shownScene()) {
             // What was reached least comes first, as a grown-up testing the phone would.
             const GrownUpCounts& c = result.grownUp;
             bool cog = c.cornerEntries == 0 ? true : c.exitAnswered == 0 ? false : chance(0.5);
             if (cog) throughTheGate();
             else openExitDialog();
-        } else if (current == kBreak && settledScene()) {
+        } else if (current == kBreak && shownScene()) {
             throughTheGate();
-        } else if ((inGame() || current == kPicker) && settledScene()) {
+        } else if ((inGame() || current == kPicker) && shownScene()) {
             openBackDialog();
         }
     }
@@ -195,7 +201,7 @@ struct GrownUp {
     }
 
     void openBackDialog() {
-        eng::Node* arrow = shownPicture(settledScene(), "Phone_Top_Back.png");
+        eng::Node* arrow = shownPicture(shownScene(), "Phone_Top_Back.png");
         if (!arrow) return;
         tap(worldCentre(arrow));
         // Some games' arrow leads straight to the picker, and a pulsing arrow ignores taps.
@@ -205,7 +211,7 @@ struct GrownUp {
     // Mid-fade the screen takes no touches (a scene asked for before the dialog opened may
     // still come): a grown-up waits for it to settle.
     void waitSettled() {
-        for (int i = 0; i < 120 && !settledScene() && !h.exitRequested(); ++i) frames(1);
+        for (int i = 0; i < 120 && !shownScene() && !h.exitRequested(); ++i) frames(1);
     }
 
     // A press that should close the dialog; a scene that comes in the middle cancels the touch,
@@ -261,7 +267,7 @@ struct GrownUp {
     }
 
     void throughTheGate() {
-        eng::Node* cog = shownPicture(settledScene(), "Corner_Btn.png");
+        eng::Node* cog = shownPicture(shownScene(), "Corner_Btn.png");
         if (!cog) return fault("no cog on " + current);
         const std::string from = current;
         press(worldCentre(cog), kCogHoldFrames);
@@ -275,12 +281,12 @@ struct GrownUp {
         int right = -1;
         std::regex sum(R"(^(\d+) \+ (\d+)$)");
         std::smatch m;
-        for (eng::Node* n : shown(settledScene(), [](eng::Node* n) { return dynamic_cast<eng::Label*>(n) != nullptr; })) {
+        for (eng::Node* n : shown(shownScene(), [](eng::Node* n) { return dynamic_cast<eng::Label*>(n) != nullptr; })) {
             const std::string& s = static_cast<eng::Label*>(n)->getString();
             if (std::regex_match(s, m, sum)) right = std::stoi(m[1]) + std::stoi(m[2]);
         }
         if (right < 0) return fault("no sum on the gate");
-        std::vector<eng::Node*> keys = shown(settledScene(), [](eng::Node* n) {
+        std::vector<eng::Node*> keys = shown(shownScene(), [](eng::Node* n) {
             const std::string t = isButtonWithText(n) ? textOn(n) : "";
             return !t.empty() && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
         });
@@ -309,7 +315,7 @@ struct GrownUp {
 
     void playInCorner() {
         for (int k = 3 + int(pick(10)); k > 0 && current == kCorner && !h.exitRequested(); --k) {
-            eng::Scene* scene = settledScene();
+            eng::Scene* scene = shownScene();
             if (!scene) {
                 frames(1);
                 continue;
@@ -348,7 +354,7 @@ struct GrownUp {
         }
         if (current != kCorner || h.exitRequested()) return;
         showEveryGame();
-        if (eng::Node* arrow = chance(0.5) ? shownPicture(settledScene(), "Phone_Top_Back.png") : nullptr)
+        if (eng::Node* arrow = chance(0.5) ? shownPicture(shownScene(), "Phone_Top_Back.png") : nullptr)
             tap(worldCentre(arrow));
         else
             line("key back");
@@ -358,7 +364,7 @@ struct GrownUp {
     // Before leaving, the grown-up shows again the games hidden, so the child finds them all.
     void showEveryGame() {
         for (int tries = 0; tries < 8 && current == kCorner; ++tries) {
-            eng::Scene* scene = settledScene();
+            eng::Scene* scene = shownScene();
             if (!scene) return;
             std::vector<eng::Node*> tiles = shown(scene, isTile);
             if (tiles.empty()) {
@@ -379,7 +385,7 @@ struct GrownUp {
                     tap(worldCentre(t));
                     frames(2);
                 }
-            if (eng::Node* done = buttonWithText(settledScene(), "Done")) tap(worldCentre(done));
+            if (eng::Node* done = buttonWithText(shownScene(), "Done")) tap(worldCentre(done));
             frames(3);
         }
     }
