@@ -433,6 +433,7 @@ int runDesktop(const HarnessOptions& opt, bool screenSet, bool fullscreen) {
         }
         runFrame(dt);
     }
+    app->applicationWillTerminate();
     delete session;
     eng::AudioEngine::end();
     SDL_Quit();

@@ -45,6 +45,11 @@ namespace {
 constexpr float kPlayTick = 1.f;
 }
 
+void GameFrame::onExit() {
+    if (countsAsPlay) PlayTime::keep();  // a game ends: its play time is worth keeping
+    TouchLayer::onExit();
+}
+
 void GameFrame::buildFrame(const FrameLayout& layout) {
     // Once a second of the scene shown (the callback is handed the last frame's length).
     schedule(

@@ -61,6 +61,7 @@ enum class BackButtonLeads { HostDialog, Picker };
 class GameFrame : public TouchLayer {
 public:
     bool init() override;
+    void onExit() override;
 
     // The back key leads to the loading screen, whatever else runs.
     void onKeyReleased(eng::KeyCode keyCode, eng::Event* event) override;

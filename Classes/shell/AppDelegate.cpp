@@ -4,6 +4,7 @@
 #include "Classes/kit/PlayTime.h"
 #include "Classes/shell/Break_Screen.h"
 #include "Classes/shell/GameGlobals.h"
+#include "Classes/shell/GrownUpSettings.h"
 #include "Classes/shell/MainScreen.h"
 #include "engine/text/FontAtlasCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -87,6 +88,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::FontAtlasCache::instance().setFallbackFonts({"POETSENONE-REGULAR.TTF", "Chewy Bubble.ttf", "Chalkboy.ttf"});
 
     PlayTime::setOnTimeUp(&Break_Screen::begin);
+    PlayTime::setOnKeep(&GrownUpSettings::keepPlayTime);
     eng::AudioEngine::playBackgroundMusic("BG_Music.mp3", true);
     eng::AudioEngine::setBackgroundMusicVolume(0.055f);
 
@@ -95,6 +97,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    GrownUpSettings::keepPlayTime();  // the app may never come back
     eng::Director::getInstance()->stopAnimation();
     eng::AudioEngine::pauseBackgroundMusic();
     eng::AudioEngine::pauseAllEffects();
@@ -105,6 +108,8 @@ void AppDelegate::applicationWillEnterForeground() {
     eng::AudioEngine::resumeBackgroundMusic();
     eng::AudioEngine::resumeAllEffects();
 }
+
+void AppDelegate::applicationWillTerminate() { GrownUpSettings::keepPlayTime(); }
 
 void AppDelegate::OpenKeyBackDialog() {
     if (eng::HostBridge::callStaticVoidMethod(kHostClass, "OpenKeyBackDialog", "()V"))

@@ -12,6 +12,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    void applicationWillTerminate() override;
 
     // Ask the host for its back-confirmation dialog.
     static void OpenKeyBackDialog();

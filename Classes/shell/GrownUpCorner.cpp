@@ -109,13 +109,13 @@ void GrownUpCorner::buildMain() {
         refresh();
     }, &_mute);
     button(p, "Corner_Wide.png", "", 38, eng::Vec2(320, 415), [this] {
+        PlayTime::reset();  // a new limit counts from now (and is stored with it)
         changeSettings([](GrownUpValues& v) {
             const int* limits = GrownUpSettings::kPlayLimits;
             const int n = int(std::size(GrownUpSettings::kPlayLimits));
             const int at = int(std::find(limits, limits + n, v.playLimitMinutes) - limits);
             v.playLimitMinutes = limits[(at + 1) % n];
         });
-        PlayTime::reset();  // a new limit counts from now
         refresh();
     }, &_limit);
     button(p, "Corner_Wide.png", "", 38, eng::Vec2(320, 310), [this] {

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,6 +50,25 @@ bool parseBool(const std::string& text, bool& out) {
 
 const char* yesNo(bool b) { return b ? "yes" : "no"; }
 
+constexpr int kDaySeconds = 24 * 60 * 60;
+
+// "2027-01-04" to 20270104, or 0 when it is not a date.
+int parseDate(const std::string& text) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || text[4] != '-' ||
+        text[7] != '-' || !std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit((unsigned char)c) || c == '-'; }))
+        return 0;
+    if (y < 1970 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
+    return y * 10000 + m * 100 + d;
+}
+
+std::string dateText(int day) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", day / 10000 % 10000, day / 100 % 100, day % 100);
+    return buf;
+}
+
 std::string gameKey(int n) { return std::string("show_") + GameTable::find(n)->sceneClass; }
 
 GrownUpValues read(const eng::SettingsFile& f, const std::string& path) {
@@ -82,6 +103,15 @@ GrownUpValues read(const eng::SettingsFile& f, const std::string& path) {
         if (ok) v.playLimitMinutes = m;
         else bad("play_limit_minutes", *s, "0 (off), 10, 20, 30, 45 or 60", "0 (off)");
     }
+    if (auto s = f.get("play_time_seconds")) {
+        if (!parseInt(*s, 0, kDaySeconds, v.playedSeconds))
+            bad("play_time_seconds", *s, "a whole number of seconds from 0 to 86400", "0");
+    }
+    if (auto s = f.get("play_time_date")) {
+        v.playedDay = parseDate(*s);
+        if (!v.playedDay) bad("play_time_date", *s, "a date (year-month-day)", "none: today's play time starts from 0");
+    }
+    if (!v.playedDay) v.playedSeconds = 0;  // seconds of no known day are not today's
     for (int n = 1; n <= GameTable::kGameCount; ++n) flag(gameKey(n), v.gameShown[size_t(n)]);
     if (std::none_of(v.gameShown.begin() + 1, v.gameShown.end(), [](bool b) { return b; })) {
         say("settings: " + path + ": every game is hidden; showing them all");
@@ -89,7 +119,8 @@ GrownUpValues read(const eng::SettingsFile& f, const std::string& path) {
     }
     for (const auto& [key, value] : f.values()) {
         bool known = key == "music_volume" || key == "effects_volume" || key == "voice_volume" || key == "mute" ||
-                     key == "locked_full_screen" || key == "play_limit_minutes";
+                     key == "locked_full_screen" || key == "play_limit_minutes" || key == "play_time_seconds" ||
+                     key == "play_time_date";
         for (int n = 1; n <= GameTable::kGameCount && !known; ++n) known = key == gameKey(n);
         if (!known) say("settings: " + path + ": unknown key \"" + key + "\", ignored");
     }
@@ -104,6 +135,10 @@ eng::SettingsFile fileOf(const GrownUpValues& v) {
     f.set("mute", yesNo(v.muted));
     f.set("play_limit_minutes", std::to_string(v.playLimitMinutes));
     f.set("locked_full_screen", yesNo(v.lockedFullScreen));
+    if (v.playedDay) {
+        f.set("play_time_seconds", std::to_string(v.playedSeconds));
+        f.set("play_time_date", dateText(v.playedDay));
+    }
     for (int n = 1; n <= GameTable::kGameCount; ++n) f.set(gameKey(n), yesNo(v.gameShown[size_t(n)]));
     return f;
 }
@@ -131,6 +166,7 @@ void GrownUpSettings::load(const std::string& path) {
         s.values = read(f, path);
     }
     s.saved = s.values;
+    PlayTime::restore(s.values.playedSeconds, s.values.playedDay);
     apply();
 }
 
@@ -141,6 +177,8 @@ const std::string& GrownUpSettings::path() { return store().path; }
 void GrownUpSettings::change(const GrownUpValues& v) {
     Store& s = store();
     s.values = v;
+    s.values.playedSeconds = std::clamp(int(PlayTime::used()), 0, kDaySeconds);
+    s.values.playedDay = s.values.playedSeconds > 0 ? PlayTime::day() : 0;  // no play: nothing to keep
     apply();
     if (s.path.empty() || s.values == s.saved || s.writeFailed) return;
     makeFolderOf(s.path);
@@ -153,6 +191,8 @@ void GrownUpSettings::change(const GrownUpValues& v) {
         say("settings: " + why + "; the settings are kept until the game ends");
     }
 }
+
+void GrownUpSettings::keepPlayTime() { change(values()); }
 
 std::string GrownUpSettings::userPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");

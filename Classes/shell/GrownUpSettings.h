@@ -12,6 +12,8 @@ struct GrownUpValues {
     std::array<bool, 24> gameShown{};  // 1..23; at least one stays shown
     int playLimitMinutes = 0;          // 0 (off), 10, 20, 30, 45 or 60
     bool lockedFullScreen = false;     // for the next start; the command line wins
+    // Today's play time as last kept (the live count is PlayTime's), and its day, yyyymmdd (0: none).
+    int playedSeconds = 0, playedDay = 0;
     GrownUpValues() { gameShown.fill(true); }
     bool operator==(const GrownUpValues&) const = default;
 };
@@ -31,6 +33,9 @@ public:
     // The user's file: $XDG_CONFIG_HOME/toyphone/settings.ini, else ~/.config/toyphone/settings.ini
     // ("" when neither can be found).
     static std::string userPath();
+    // Stores PlayTime's count when it changed: called rarely (a game scene ends, the app goes to
+    // the background or ends), never every frame.
+    static void keepPlayTime();
     // The volumes and the mute to the audio engine.
     static void apply();
     // Whether any game is shown besides `game` (the last shown game cannot be hidden).

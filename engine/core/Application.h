@@ -1,4 +1,4 @@
-// The one application object: the engine calls its launch and background/foreground hooks.
+// The one application object: the engine calls its launch, background/foreground and end hooks.
 #pragma once
 
 namespace eng {
@@ -12,6 +12,8 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The program is about to end as asked (not when killed).
+    virtual void applicationWillTerminate() {}
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-// The device's local time of day; a host or test may pin it.
+// The device's local time of day and date; a host or test may pin them.
 #pragma once
 
 namespace eng {
@@ -10,8 +10,11 @@ struct TimeOfDay {
 class LocalClock {
 public:
     static TimeOfDay now();
+    // Today's date as the number yyyymmdd (20270104).
+    static int today();
     static void pin(int hour, int minute);
-    static void unpin();
+    static void pinDate(int yyyymmdd);
+    static void unpin();  // the time and the date
 };
 
 }  // namespace eng

@@ -3,12 +3,16 @@
 // the picker's tiles, the play-time limit and its break screen); random play never gets in.
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 
 #include "Classes/kit/PlayTime.h"
+#include "Classes/shell/GameTable.h"
 #include "Classes/shell/GrownUpSettings.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/LocalClock.h"
+#include "engine/core/SettingsFile.h"
 #include "host/Monkey.h"
 #include "support/DumpNode.h"
 #include "support/ShellTest.h"
@@ -155,23 +159,121 @@ TEST_F(GrownUps, AtThePlayTimeLimitTheGameGivesWayToTheBreakScreen) {
     EXPECT_GE(first("scene GrownUpGate", t), 0);
 }
 
-// Two minutes here keep the suite quick; the same check over ten minutes and 7,000 events is
-// kRandomPlaySeconds = 600 (run by hand: it takes a quarter of an hour of frames).
-constexpr double kRandomPlaySeconds = 120;
-
-TEST_F(GrownUps, RandomPlayOnTheTitleAndThePickerNeverGetsIn) {
-    launch(180, 320);  // a small screen: the frames are drawn quickly
-    std::string lines;
-    for (unsigned long long seed = 1; harness->time() < kRandomPlaySeconds; ++seed) {
-        host::runMonkey(*harness, 25, seed, [&](const std::string& l) { lines += l + "\n"; });
-        // Back to the title whenever the play led into a game: the gate is the title's.
-        const std::string& last = lines.substr(0, lines.rfind(" monkey summary"));
-        const size_t entered = last.rfind(" monkey entered ");
-        const std::string scene = entered == std::string::npos ? "" : last.substr(entered + 16, last.find(' ', entered + 16) - entered - 16);
-        if (scene != "MainScreen" && scene != "LevelScreen" && scene != "GrownUpGate") run("scene MainScreen");
-    }
-    EXPECT_EQ(lines.find("entered GrownUpCorner"), std::string::npos) << lines;
-    EXPECT_TRUE(find("scene GrownUpCorner").empty());
+// The stored play time, in whole seconds ("" when none is stored), and its day.
+std::string storedLine(const std::string& path, const std::string& key) {
+    eng::SettingsFile f;
+    f.load(path, [](const std::string& why) { ADD_FAILURE() << why; });
+    return f.get(key).value_or("");
 }
+
+TEST_F(GrownUps, TodaysPlayTimeIsKeptAcrossARestartUntilANewDayOrTheCornerResetsIt) {
+    eng::LocalClock::pinDate(20270104);
+    std::ofstream(settingsPath) << "play_limit_minutes = 10\n";
+    launch();
+    run("game 8");
+    run("wait 20");
+    run("background");  // the app may never come back: what was played is kept
+    EXPECT_NEAR(std::stoi(storedLine(settingsPath, "play_time_seconds")), 20, 1.5);
+    EXPECT_EQ(storedLine(settingsPath, "play_time_date"), "2027-01-04");
+    run("foreground");
+    run("wait 10");
+    run("key back");  // the game ends: kept again
+    run("wait 2");
+    const int kept = std::stoi(storedLine(settingsPath, "play_time_seconds"));
+    EXPECT_NEAR(kept, 30, 1.5);
+    harness.reset();
+    launch();  // a restart goes on from the kept count
+    EXPECT_EQ(PlayTime::used(), kept);
+    // The limit's button in the corner starts today's count again, and the file says so.
+    run("wait 2");
+    enterCorner();
+    run("tap 320 415");
+    EXPECT_EQ(PlayTime::used(), 0);
+    EXPECT_EQ(storedLine(settingsPath, "play_time_seconds"), "");
+    EXPECT_EQ(storedLine(settingsPath, "play_limit_minutes"), "20");
+    harness.reset();
+    std::ofstream(settingsPath) << "play_limit_minutes = 10\nplay_time_seconds = 300\nplay_time_date = 2027-01-04\n";
+    eng::LocalClock::pinDate(20270105);
+    launch();  // the next day starts with the whole time
+    EXPECT_EQ(PlayTime::used(), 0);
+}
+
+TEST_F(GrownUps, AfterARestartTheLimitStillEndsTodaysPlay) {
+    struct Case {
+        const char* date;
+        bool breakDue;
+    };
+    for (const Case& c : {Case{"2027-01-04", true}, Case{"2027-01-03", false}}) {
+        SCOPED_TRACE(c.date);
+        std::ofstream(settingsPath) << "play_limit_minutes = 10\nplay_time_seconds = 590\nplay_time_date = " << c.date << "\n";
+        eng::LocalClock::pinDate(20270104);
+        launch();
+        run("game 8");
+        run("wait 14");
+        EXPECT_EQ(first("scene Break_Screen") >= 0, c.breakDue);
+        harness.reset();
+    }
+}
+
+// Ten minutes of a child's random play on one screen (the title, the picker), counted only while
+// that screen is the one shown; play that leads elsewhere goes back to it. The frames are real
+// ones on a small screen. On the picker almost every tap opens a game, so there it shows three
+// games: the ten minutes on it stay affordable, with its list, tiles and back arrow all there.
+constexpr double kRandomPlaySeconds = 600;
+
+// The settings file's values without today's play time (which the games entered may count).
+std::map<std::string, std::string> settingsOnly(const std::string& path) {
+    eng::SettingsFile f;
+    f.load(path, [](const std::string& why) { ADD_FAILURE() << why; });
+    auto kept = f.values();
+    std::erase_if(kept, [](const auto& kv) { return kv.first.rfind("play_time_", 0) == 0; });
+    return kept;
+}
+
+class RandomPlay : public GrownUps, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RandomPlay, TenMinutesNeverOpenTheCornerNorChangeASetting) {
+    const std::string screen = GetParam();
+    // Every key, as the game writes them (it may rewrite the file to keep the play time).
+    std::string stored = "music_volume = 70\neffects_volume = 100\nvoice_volume = 100\nmute = no\n"
+                         "play_limit_minutes = 0\nlocked_full_screen = no\n";
+    for (int n = 1; n <= GameTable::kGameCount; ++n)
+        stored += "show_" + std::string(GameTable::find(n)->sceneClass) + (n > 3 && screen == "LevelScreen" ? " = no\n" : " = yes\n");
+    std::ofstream(settingsPath) << stored;
+    launch(180, 320);  // a small screen: the frames are drawn quickly
+    GrownUpValues before = GrownUpSettings::values();
+    ASSERT_EQ(before.musicVolume, 70);
+    const auto file = settingsOnly(settingsPath);
+    std::string lines, current = "MainScreen";
+    double onScreen = 0;
+    for (unsigned long long seed = 1; onScreen < kRandomPlaySeconds; ++seed) {
+        if (current != screen) {
+            run("scene " + screen);
+            run("wait 1.2");  // its fade
+            current = screen;
+        }
+        // The seconds until the play first led elsewhere count (the lines carry their time).
+        const double t = harness->time();
+        double leftAt = -1;
+        host::runMonkey(*harness, 5, seed, [&](const std::string& l) {
+            lines += l + "\n";
+            const size_t at = l.find(" monkey entered ");
+            if (at == std::string::npos) return;
+            current = l.substr(at + 16, l.find(' ', at + 16) - at - 16);
+            if (leftAt < 0 && current != screen) leftAt = timeOf(l);
+        });
+        onScreen += (leftAt < 0 ? harness->time() : leftAt) - t;
+        ASSERT_EQ(lines.find("entered GrownUpCorner"), std::string::npos) << lines;
+    }
+    EXPECT_GE(onScreen, kRandomPlaySeconds);
+    // Nothing a grown-up sets has changed, in the game or in its file.
+    GrownUpValues after = GrownUpSettings::values();
+    after.playedSeconds = before.playedSeconds;
+    after.playedDay = before.playedDay;
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(settingsOnly(settingsPath), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEachScreen, RandomPlay, ::testing::Values("MainScreen", "LevelScreen"));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "Classes/kit/PlayTime.h"
 #include "Classes/shell/GrownUpSettings.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -60,6 +61,10 @@ TEST_F(Settings, BadFilesAreReportedNamingTheKeyAndTheGameStartsWithItsDefaults)
         {"not a number", "music_volume = loud\neffects_volume = 5.5\n",
          {"music_volume = \"loud\"", "effects_volume = \"5.5\""}, 100},
         {"bad limit", "play_limit_minutes = 15\n", {"play_limit_minutes = \"15\" is not 0 (off), 10, 20, 30, 45 or 60"}, 100},
+        {"bad play time", "play_time_seconds = lots\nplay_time_date = 2027-01-04\n",
+         {"play_time_seconds = \"lots\" is not a whole number of seconds from 0 to 86400; using 0"}, 100},
+        {"bad play date", "play_time_seconds = 500\nplay_time_date = 4/1/2027\n",
+         {"play_time_date = \"4/1/2027\" is not a date (year-month-day); using none"}, 100},
         {"every game hidden", [] {
              std::string s;
              for (const char* g : {"Calling_Screen", "AlphabetViwe", "DrawingView", "BalloonView", "Color_Sort", "Shape_View",
@@ -74,6 +79,7 @@ TEST_F(Settings, BadFilesAreReportedNamingTheKeyAndTheGameStartsWithItsDefaults)
         SCOPED_TRACE(c.name);
         std::remove(settingsPath.c_str());
         if (std::string(c.name) != "missing") write(c.bytes);
+        eng::LocalClock::pinDate(20270104);
         launch();
         const auto said = errors();
         ASSERT_EQ(said.size(), c.said.size()) << (said.empty() ? "" : said.front());
@@ -82,6 +88,7 @@ TEST_F(Settings, BadFilesAreReportedNamingTheKeyAndTheGameStartsWithItsDefaults)
             EXPECT_NE(said[i].find(settingsPath), std::string::npos) << said[i];  // names the file
         }
         EXPECT_FLOAT_EQ(eng::AudioEngine::getKindVolume(eng::SoundKind::Music), float(c.music) / 100.f);
+        EXPECT_EQ(PlayTime::used(), 0);  // no play time of today's was stored, or it was bad
         EXPECT_GE(first("scene MainScreen"), 0);  // the game starts
         if (std::string(c.name) == "every game hidden") {
             EXPECT_TRUE(GrownUpSettings::values().gameShown[7]);
