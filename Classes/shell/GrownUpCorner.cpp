@@ -26,16 +26,12 @@ namespace {
 
 const eng::Color4B kInk(59, 42, 92, 255);
 
-eng::Label* text(eng::Node* parent, const std::string& s, float size, const eng::Vec2& at) {
-    return GrownUpGate::addText(parent, s, size, at);
-}
-
 // A button with a centred text that calls `onTap` when a finger lifts on it.
 eng::ui::Button* button(eng::Node* parent, const std::string& picture, const std::string& label, float size,
                         const eng::Vec2& at, std::function<void()> onTap, eng::Label** labelOut = nullptr) {
     eng::ui::Button* b = eng::ui::Button::create(picture);
     b->setPosition(at);
-    eng::Label* l = text(b, label, size, GameKit::centreOf(b));
+    eng::Label* l = GrownUpGate::addText(b, label, size, GameKit::centreOf(b));
     if (labelOut) *labelOut = l;
     b->addTouchEventListener([onTap = std::move(onTap)](eng::Ref*, eng::ui::Widget::TouchEventType type) {
         if (type != eng::ui::Widget::TouchEventType::ENDED) return;
@@ -81,7 +77,7 @@ bool GrownUpCorner::init() {
 
 void GrownUpCorner::buildMain() {
     eng::Node* p = _pages[int(Page::Main)];
-    text(p, "Grown-ups' corner", 50, eng::Vec2(320, 925));
+    GrownUpGate::addText(p, "Grown-ups' corner", 50, eng::Vec2(320, 925));
     struct Row {
         const char* name;
         eng::Label** value;
@@ -92,8 +88,8 @@ void GrownUpCorner::buildMain() {
                         {"Sound effects", &_effects, &GrownUpValues::effectsVolume, 730},
                         {"Spoken words", &_voice, &GrownUpValues::voiceVolume, 625}};
     for (const Row& r : rows) {
-        text(p, r.name, 38, eng::Vec2(160, r.y + 18));
-        *r.value = text(p, "", 38, eng::Vec2(160, r.y - 22));
+        GrownUpGate::addText(p, r.name, 38, eng::Vec2(160, r.y + 18));
+        *r.value = GrownUpGate::addText(p, "", 38, eng::Vec2(160, r.y - 22));
         auto field = r.field;
         button(p, "Corner_Small.png", "-", 60, eng::Vec2(420, r.y), [this, field] {
             changeSettings([field](GrownUpValues& v) { v.*field = stepped(v.*field, -GrownUpValues::kVolumeStep); });
@@ -123,17 +119,13 @@ void GrownUpCorner::buildMain() {
         refresh();
     }, &_lock);
     button(p, "Corner_Wide.png", "", 38, eng::Vec2(320, 205), [this] { show(Page::Games); }, &_shown);
-    eng::ui::Button* about = button(p, "Corner_Wide.png", "About", 38, eng::Vec2(170, 100), [this] { show(Page::About); });
-    about->setScale(0.5f, 1.f);
-    about->getChildren().front()->setScale(2.f, 1.f);
-    eng::ui::Button* leave = button(p, "Corner_Wide.png", "Leave", 38, eng::Vec2(470, 100), [this] { this->leave(); });
-    leave->setScale(0.5f, 1.f);
-    leave->getChildren().front()->setScale(2.f, 1.f);
+    button(p, "Corner_Half.png", "About", 38, eng::Vec2(170, 100), [this] { show(Page::About); });
+    button(p, "Corner_Half.png", "Leave", 38, eng::Vec2(470, 100), [this] { this->leave(); });
 }
 
 void GrownUpCorner::buildGames() {
     eng::Node* p = _pages[int(Page::Games)];
-    text(p, "Games shown", 50, eng::Vec2(320, 925));
+    GrownUpGate::addText(p, "Games shown", 50, eng::Vec2(320, 925));
     for (int n = 1; n <= GameTable::kGameCount; ++n) {
         eng::ui::Button* tile = eng::ui::Button::create(Pictures::numbered("Level_Thum_%d.png", n));
         tile->setScale(0.74f);
@@ -155,9 +147,9 @@ void GrownUpCorner::buildGames() {
 
 void GrownUpCorner::buildAbout() {
     eng::Node* p = _pages[int(Page::About)];
-    text(p, "Toy Phone 1.0.0", 50, eng::Vec2(320, 925));
-    text(p, "A toy phone for small children", 32, eng::Vec2(320, 875));
-    text(p, "Code: MIT licence. Pictures and sounds: CC BY 4.0", 24, eng::Vec2(320, 835));
+    GrownUpGate::addText(p, "Toy Phone 1.0.0", 50, eng::Vec2(320, 925));
+    GrownUpGate::addText(p, "A toy phone for small children", 32, eng::Vec2(320, 875));
+    GrownUpGate::addText(p, "Code: MIT licence. Pictures and sounds: CC BY 4.0", 24, eng::Vec2(320, 835));
     eng::ui::ScrollView* list = eng::ui::ScrollView::create();
     list->setDirection(eng::ui::ScrollView::Direction::VERTICAL);
     list->setPosition(eng::Vec2(50, 170));

@@ -1,5 +1,5 @@
 """The grown-ups' corner: the small hold button in the title's corner, the gate's number keys,
-the corner's wide row buttons, and the sleeping phone of the break screen."""
+the corner's wide and half-width row buttons, and the sleeping phone of the break screen."""
 import sys
 
 import svgkit as K
@@ -23,6 +23,7 @@ K.write(OUT, "Corner_Btn", K.doc(76, 76, "".join(cog) +
 # The gate's number key and the corner's buttons: white with a plum border, text drawn by the game.
 K.write(OUT, "Corner_Key", K.doc(150, 120, rounded(150, 120, 26, "#ffffff", PLUM, 6)))
 K.write(OUT, "Corner_Wide", K.doc(560, 96, rounded(560, 96, 30, "#ffffff", PLUM, 6)))
+K.write(OUT, "Corner_Half", K.doc(280, 96, rounded(280, 96, 30, "#ffffff", PLUM, 6)))
 K.write(OUT, "Corner_Small", K.doc(96, 96, rounded(96, 96, 28, "#ffe27a", PLUM, 6)))
 # The sleeping phone: a smiling phone with closed eyes under a moon and three z's.
 phone = ('<rect x="70" y="90" width="260" height="420" rx="48" fill="#5fb8f0" stroke="#3b2a5c" stroke-width="10"/>' +
