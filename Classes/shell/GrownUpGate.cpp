@@ -70,6 +70,7 @@ bool GrownUpGate::init() {
     // The right sum and three others near it, in a shuffled order.
     int values[kKeys] = {_right, _right + 1, _right - 1, _right + 2};
     GameRandom::shuffleInPasses(values, kKeys, 3);
+    eng::log("grown-ups: the gate asks %d + %d; keys %d %d %d %d", a, b, values[0], values[1], values[2], values[3]);
     for (int k = 0; k < kKeys; ++k) {
         const int v = values[k];
         eng::ui::Button* key = eng::ui::Button::create("Corner_Key.png");

@@ -1,5 +1,9 @@
 #include "engine/core/SettingsFile.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,6 +128,10 @@ bool SettingsFile::save(const std::string& path, const std::string& header, std:
         errno = re;
         return fail("cannot replace " + path);
     }
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory: the page keeps this one in the browser's storage.
+    EM_ASM({ if (Module.keepFile) Module.keepFile(UTF8ToString($0)); }, path.c_str());
+#endif
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Starts Toy Phone in the page: checks for WebGL, picks the build with threads when the page is
 // cross-origin isolated, fetches the asset files in the background into the program's file
 // system (the first screen's first, with a progress bar), keeps them for offline play, and maps
-// the browser's back gesture, sound unlock and full screen onto the phone's.
+// the browser's back gesture, sound unlock and full screen onto the phone's. The files the
+// program saves (the grown-ups' settings) are kept in the browser's local storage and put back
+// before it starts, so they survive a reload.
 'use strict';
 (function () {
   const params = new URLSearchParams(location.search);
@@ -66,6 +68,34 @@
     }
   }
 
+  // The program's saved files, kept by path in local storage (small text files, written rarely;
+  // synchronous, so a reload right after a change keeps it).
+  const KEPT = 'toyphone-file:';
+  function keepFile(file) {
+    try {
+      localStorage.setItem(KEPT + file, new TextDecoder().decode(Module.FS.readFile(file)));
+    } catch (e) {
+      noteError('page: cannot keep ' + file + ' in the browser: ' + e);
+    }
+  }
+  function restoreKeptFiles() {
+    let keys = [];
+    try {
+      keys = Object.keys(localStorage).filter((k) => k.startsWith(KEPT));
+    } catch (e) {
+      console.warn('page: no browser storage; settings last until the page closes: ' + e);
+    }
+    for (const key of keys) {
+      const file = key.slice(KEPT.length);
+      try {
+        Module.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+        Module.FS.writeFile(file, localStorage.getItem(key));
+      } catch (e) {
+        noteError('page: cannot restore ' + file + ': ' + e);
+      }
+    }
+  }
+
   function tryStart() {
     if (started || !runtimeReady || !firstDone || (bench && !allDone)) return;
     started = true;
@@ -73,6 +103,7 @@
     $('loading').style.display = 'none';
     window.toyphone.started = true;
     window.toyphone.startMs = performance.now();
+    restoreKeptFiles();
     Module.callMain(args);
     window.toyphone.mainReturned = true;
     if (allDone) assetsArrived();
@@ -180,6 +211,7 @@
     onAbort(what) {
       noteError('page: the game stopped: ' + what);
     },
+    keepFile,
     onLeave() {
       // The exit dialog's Yes: an installed app closes; a tab shows a goodbye.
       window.close();

@@ -3,7 +3,8 @@
 // compared with the desktop's screenshot of the same moment; then the checks of the page
 // itself: threads when cross-origin isolated and none otherwise, an offline reload from the
 // service worker with the server stopped, named errors for a missing and a damaged asset, and
-// a clear message without WebGL.
+// a clear message without WebGL, and a setting changed in the grown-ups' corner kept over a
+// reload.
 //   node browser_test.mjs   (run by tools/web/browser_test.sh, which sets the environment)
 import { chromium } from 'playwright-core';
 import { spawn } from 'node:child_process';
@@ -126,6 +127,8 @@ async function playScript(page, log, cdp, lines) {
         await frames(page, 1);
         await touch('touchEnd', num[0], num[1]);
         break;
+      case 'down': await touch('touchStart', num[0], num[1]); break;
+      case 'up': await touch('touchEnd', num[0], num[1]); break;
       case 'drag': {
         const n = Math.max(1, framesFor(num[4]));
         await touch('touchStart', num[0], num[1]);
@@ -302,6 +305,43 @@ async function turned(server) {
   await context.close();
 }
 
+// The grown-ups' corner by touch (the cog held 3 s, the gate's sum answered on its key), the
+// music turned one step down; after a reload the program starts with it.
+async function keptSettings() {
+  const server = await serve(SITE, true);
+  const context = await launch();
+  const { page, log } = await openPage(context, `${server.url}?seed=${SEED}&virtual-time=1&verbose=1`);
+  await started(page);
+  await arrived(page);
+  const cdp = await context.newCDPSession(page);
+  await playScript(page, log, cdp, ['wait 2', 'down 596 1094', 'wait 3.2', 'up 596 1094', 'wait 0.5']);
+  // The gate says its sum and its keys in their places (2 x 2 at x 210 / 430, y 470 / 300).
+  const asks = log.lines.map((l) => /the gate asks (\d+) \+ (\d+); keys (\d+) (\d+) (\d+) (\d+)/.exec(l)).find(Boolean);
+  check('corner: the held cog opens the gate', !!asks, log.lines.filter((l) => /grown-ups/.test(l)).join(' | '));
+  if (!asks) {
+    server.stop();
+    return context.close();
+  }
+  const at = asks.slice(3).map(Number).indexOf(Number(asks[1]) + Number(asks[2]));
+  await playScript(page, log, cdp, [`tap ${at % 2 ? 430 : 210} ${at < 2 ? 470 : 300}`, 'wait 0.5', 'echo expect scene GrownUpCorner',
+    'tap 420 835', 'wait 0.5']);
+  await page.locator('#canvas').screenshot({ path: path.join(OUT, 'browser', 'corner_music_90.png'),
+    style: '#notice, #fullscreen, #waiting { display: none !important; }' });
+  const kept = await page.evaluate(() => Object.entries(localStorage).filter(([k]) => k.startsWith('toyphone-file:')));
+  check('corner: the changed setting is in the browser\'s storage', kept.length === 1 && /music_volume = 90\n/.test(kept[0][1]),
+    JSON.stringify(kept).slice(0, 160));
+  log.lines.length = 0;
+  await page.reload();
+  await started(page);
+  await arrived(page);
+  await frames(page, 30);
+  check('corner: after a reload the program starts with the music at 90 %',
+    log.lines.some((l) => /^audio mix music=0\.90 /.test(l)), log.lines.filter((l) => /^audio mix|settings/.test(l)).join(' | '));
+  check('no console error in the corner or after the reload', log.errors.length === 0, log.errors.slice(0, 3).join(' | '));
+  await context.close();
+  server.stop();
+}
+
 // A browser without WebGL: a clear message, not a blank page.
 async function noWebGL() {
   const server = await serve(SITE, true);
@@ -324,6 +364,7 @@ const server = await serve(SITE, true);
 await turned(server);
 const tourFirstMs = await tour(server);
 await noThreads();
+await keptSettings();
 const firstMs = await firstFrame();
 await badInput(process.env.BAD_MISSING, process.env.BAD_DAMAGED, JSON.parse(process.env.BAD_EXPECTED));
 await noWebGL();
