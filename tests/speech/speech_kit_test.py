@@ -79,6 +79,21 @@ class SlotFitting(unittest.TestCase):
         self.assertEqual(len(whole), len(free))
 
 
+class Murmur(unittest.TestCase):
+    def test_a_word_ends_at_its_first_long_silence(self):
+        def sound(*parts):  # (seconds, loud?) in turn
+            on = np.concatenate([np.full(int(d * kit.SR), float(loud)) for d, loud in parts])
+            return np.sin(2 * np.pi * 220 * np.arange(len(on)) / kit.SR) * on
+        cases = [
+            ("word, then murmur", sound((0.3, True), (0.3, False), (0.3, True)), 0.3),
+            ("a stop's short closure", sound((0.3, True), (0.1, False), (0.3, True)), 0.7),
+            ("one sound", sound((0.4, True), (0.1, False)), 0.4),
+        ]
+        for what, x, end in cases:
+            with self.subTest(what):
+                self.assertAlmostEqual(kit.first_run_end(x, 0) / kit.SR, end, delta=0.006)
+
+
 class ClipJudgement(unittest.TestCase):
     def test_slot_overrun_fails_unless_the_word_plays_whole(self):
         import speech_check
@@ -131,6 +146,26 @@ class Voices(unittest.TestCase):
         if name != kit.NEURAL_CANDIDATE:
             self.skipTest(r.stdout.splitlines()[0])
         self.assertEqual(first, second)
+
+
+class Grammars(unittest.TestCase):
+    def test_no_two_words_of_a_group_sound_the_same(self):
+        # A recogniser cannot tell homophones apart: a clip of one would pass
+        # as the other (the letter I's "AY" as "Ay").
+        import itertools, speech_check
+        base = speech_check.read_dictionary(os.path.join(speech_check.MODEL, "cmudict-en-us.dict"))
+        extra = speech_check.read_dictionary(os.path.join(ROOT, "Classes/kit/speech.dict"))
+        groups = {}
+        for e in kit.read_table(os.path.join(ROOT, "Classes/kit/speech.txt")):
+            groups.setdefault(e.group, set()).add(" ".join(speech_check.words_of(e.source)))
+        for group, phrases in groups.items():
+            said = {}
+            for phrase in sorted(phrases):
+                prons = [extra.get(w) or base.get(w) or [] for w in phrase.split()]
+                for pron in map(" ".join, itertools.product(*prons)):
+                    with self.subTest(group=group, phrase=phrase, pron=pron):
+                        self.assertNotIn(pron, said, f"{phrase} sounds like {said.get(pron)}")
+                    said[pron] = phrase
 
 
 class SecondCheck(unittest.TestCase):

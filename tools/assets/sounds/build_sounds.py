@@ -274,9 +274,16 @@ class Voice:
     when that cannot be had. stretch is the pace for small listeners (1 is
     the voice's own; slot-bound words may go down to FASTEST_STRETCH)."""
 
-    def __init__(self, name, stretch, model=None, accent=None, pause=0.0):
+    def __init__(self, name, stretch, model=None, accent=None, pause=0.0, noise=0.0,
+                 noise_w=0.0, say=None):
         self.name, self.stretch, self.model = name, stretch, model
-        self.accent, self.pause = accent, pause
+        self.accent, self.pause, self.noise, self.noise_w = accent, pause, noise, noise_w
+        self.say = say or {}
+
+    def text(self, text):
+        """What this voice is given for a list's text: the list spells some
+        words for flite ("Ay"), which a neural voice reads otherwise."""
+        return self.say.get(text, text)
 
 
 FLITE = Voice("flite-slt", 1.15)
@@ -287,15 +294,21 @@ FLITE_F0_MEAN = 200
 # The neural voices tried (rhasspy/piper-voices at a fixed revision, so an
 # upload there cannot change every clip unasked): file, pace, pause between
 # sentences, accent of the phonemiser (the voice's own: the files name only
-# "en", which turns an American voice British). The README says why the
-# default was chosen.
+# "en", which turns an American voice British), the scales of the network's
+# random draws of the sound and of the phonemes' lengths (each voice's own).
+# The README says why the default was chosen.
 VOICE_REPO = "rhasspy/piper-voices"
 VOICE_REVISION = "787e2bde51f316fdd6727dbe37b765f37c766413"
 NEURAL_VOICES = {
-    "en_US-ljspeech-medium": ("en/en_US/ljspeech/medium/en_US-ljspeech-medium.onnx", 1.1, 0.3, "en-us"),
-    "en_US-john-medium": ("en/en_US/john/medium/en_US-john-medium.onnx", 1.1, 0.3, "en-us"),
-    "en_GB-cori-high": ("en/en_GB/cori/high/en_GB-cori-high.onnx", 1.1, 0.3, "en"),
+    "en_US-ljspeech-medium": ("en/en_US/ljspeech/medium/en_US-ljspeech-medium.onnx", 1.1, 0.3,
+                              "en-us", 0.667, 0.333),
+    "en_US-john-medium": ("en/en_US/john/medium/en_US-john-medium.onnx", 1.1, 0.3, "en-us",
+                          0.667, 0.8),
+    "en_GB-cori-high": ("en/en_GB/cori/high/en_GB-cori-high.onnx", 1.1, 0.3, "en", 0.667, 0.8),
 }
+# The list spells "A" as "Ay" for flite; the neural voices' phonemiser reads
+# "Ay" as "I".
+NEURAL_SAY = {"Ay": "A"}
 # The best of them on the measures (README), but not yet the default: with it
 # the recogniser gate of the speech check still misses letters and words
 # that it passes with flite.
@@ -321,14 +334,15 @@ def speech_voice():
     if name not in NEURAL_VOICES:
         raise SystemExit(f"sounds: SPEECH_VOICE={name}: not a voice of the kit "
                          f"({', '.join(list(NEURAL_VOICES) + ['flite'])})")
-    path, stretch, pause, accent = NEURAL_VOICES[name]
+    path, stretch, pause, accent, noise, noise_w = NEURAL_VOICES[name]
     python, why = voice_env.python("voice"), "no voice environment (run tools/setup.sh)"
     if python:
         r = subprocess.run([python, NEURAL_VOICE_SCRIPT, "fetch", VOICE_REPO, VOICE_REVISION,
                             path, os.path.join(voice_env.cache_dir(), "models")],
                            capture_output=True, text=True)
         if r.returncode == 0:
-            _voice = Voice(name, stretch, r.stdout.strip(), accent, pause)
+            _voice = Voice(name, stretch, r.stdout.strip(), accent, pause, noise, noise_w,
+                           say=NEURAL_SAY)
             return _voice
         last = (r.stderr.strip().splitlines() or ["no answer"])[-1]
         why = f"download failed: {last[:160]}"
@@ -345,9 +359,10 @@ def speak(text, stretch, tmp):
     raw, wav = os.path.join(tmp, "tts.wav"), os.path.join(tmp, "tts44.wav")
     if voice.model:
         import voice_env
+        text = voice.text(text)
         subprocess.run([voice_env.python("voice"), NEURAL_VOICE_SCRIPT, "speak", voice.model,
-                        voice.accent, f"{stretch:.3f}", f"{voice.pause:g}", str(zlib.crc32(text.encode())),
-                        raw, text], check=True)
+                        voice.accent, f"{stretch:.3f}", f"{voice.noise:g}", f"{voice.noise_w:g}",
+                        f"{voice.pause:g}", str(zlib.crc32(text.encode())), raw, text], check=True)
     else:
         subprocess.run(["flite", "-voice", "slt",
                         "--setf", f"duration_stretch={stretch:.3f}",
@@ -367,6 +382,25 @@ def sound_span(x, frame=0.005):
     rms = np.sqrt(np.mean(x[: frames * n].reshape(frames, n) ** 2, axis=1))
     loud = np.nonzero(rms > np.max(rms) * 10 ** (SPEECH_THRESHOLD_DB / 20))[0]
     return loud[0] * n, (loud[-1] + 1) * n
+
+
+def first_run_end(x, start, gap=0.2, frame=0.005):
+    """Where the sound that begins at start first falls silent for gap
+    seconds (or the end of the sound): a neural voice may murmur on after a
+    short word, and that is not the word."""
+    n = int(frame * SR)
+    frames = len(x) // n
+    rms = np.sqrt(np.mean(x[: frames * n].reshape(frames, n) ** 2, axis=1))
+    loud = rms > np.max(rms) * 10 ** (SPEECH_THRESHOLD_DB / 20)
+    need, quiet, last = int(round(gap / frame)), 0, start // n
+    for i in range(start // n, frames):
+        if loud[i]:
+            quiet, last = 0, i
+        else:
+            quiet += 1
+            if quiet >= need:
+                break
+    return (last + 1) * n
 
 
 def phase_rotate(x, freq=300.0, q=0.7, stages=4):
@@ -410,6 +444,9 @@ def render_speech(entry, root, tmp):
     for stretch in fit_stretches(entry):
         data = phase_rotate(speak(entry.source, stretch, tmp))
         a, b = sound_span(data)
+        if speech_voice() is not FLITE and not re.search(r"[.!?]\s", entry.source):
+            # One sentence: anything after its first long silence is murmur.
+            b = min(b, first_run_end(data, a))
         lead = int(SPEECH_LEAD * SR)
         if entry.loop:
             # All of the pause between repeats goes after the words, so each
