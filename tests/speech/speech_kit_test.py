@@ -1,6 +1,6 @@
 """Tests of the sound kit's speech: the table options, fitting a word into
 its slot, and the speech check failing on a wrong, loud or late clip."""
-import os, shutil, subprocess, sys, tempfile, unittest
+import contextlib, io, os, shutil, subprocess, sys, tempfile, unittest
 
 import numpy as np
 from scipy.io import wavfile
@@ -181,6 +181,20 @@ class SecondCheck(unittest.TestCase):
         for text, heard, same in cases:
             with self.subTest(text=text, heard=heard):
                 self.assertEqual(speech_check.same_words(heard) == speech_check.same_words(text), same)
+
+    def test_the_listener_hears_built_words(self):
+        # The real model from the hub, in the voice environment; skips (naming
+        # why) where it cannot be had.
+        import speech_check
+        clips = [os.path.join(ASSETS, f"Dialing_Num_{n}.mp3") for n in (0, 7)] \
+            + [os.path.join(ASSETS, "Appri_1.mp3")]
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            heard = speech_check.listen(clips, 2)
+        if heard is None:
+            self.skipTest(out.getvalue().strip())
+        self.assertEqual([speech_check.same_words(heard[c]) for c in clips],
+                         [["zero"], ["seven"], ["well", "done"]])
 
     def test_a_clip_names_its_voice_only_while_it_is_the_one_the_kit_stamped(self):
         import speech_check

@@ -25,9 +25,10 @@ MODEL = "/usr/share/pocketsphinx/model/en-us"
 LETTER_MIN_RIGHT = {"flite-slt": 20}
 LETTER_MIN_RIGHT_NEURAL = 24
 # The second check: a general speech-to-text model from the model hub, by
-# name, at a fixed revision, run in the kit's listener environment.
-LISTENER_MODEL = "openai/whisper-base"
-LISTENER_REVISION = "e37978b90ca9030d5170a5c07aadb050351a65bb"
+# name, at a fixed revision (openai/whisper-base as ONNX, so onnxruntime in
+# the voice environment runs it), see transcribe.py.
+LISTENER_MODEL = "onnx-community/whisper-base"
+LISTENER_REVISION = "27a07b4b52b3a4c5886134bb4320e93e1a4bbc7c"
 LOUDNESS_SPREAD = 1.0  # LU either side of the speech target
 MAX_LEAD = 0.020  # seconds of silence before the first sound
 
@@ -175,10 +176,10 @@ def listen(paths, threads):
     """The listener's transcript of each clip, or None (with the reason
     printed in one line) when its environment or model cannot be had."""
     import voice_env
-    python = voice_env.python("listener")
+    python = voice_env.python("voice")
     if not python:
-        print(f"speech check: second check skipped: no listener environment for "
-              f"{LISTENER_MODEL} (python3 tools/assets/sounds/voice_env.py create listener)")
+        print(f"speech check: second check skipped: no voice environment for "
+              f"{LISTENER_MODEL} (run tools/setup.sh)")
         return None
     r = subprocess.run([python, os.path.join(HERE, "transcribe.py"), LISTENER_MODEL,
                         LISTENER_REVISION, os.path.join(voice_env.cache_dir(), "models"),

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The kit's own Python environments, kept outside the work tree so every
-clone and CI run on a machine shares them: `voice` (the neural voice) and
-`listener` (the second speech check's recogniser), each made from its
+clone and CI run on a machine shares them: `voice` (the neural voice, which
+also runs the second speech check's recogniser), made from its
 pinned requirements file, in a folder named after that file's hash (an
 edited list makes a new environment; nothing is installed into the system
 Python).
@@ -13,7 +13,7 @@ the downloaded models.
 import fcntl, hashlib, os, shutil, subprocess, sys, time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ENVS = ("voice", "listener")
+ENVS = ("voice",)
 
 
 def cache_dir():
