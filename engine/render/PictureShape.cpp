@@ -191,7 +191,10 @@ void PictureShape::findOpaqueRects(const Image& image, int left, int top, int w,
                     const int hh = height[size_t(stack.back())];
                     stack.pop_back();
                     const int x0 = stack.empty() ? 0 : stack.back() + 1;
-                    if (long(hh) * (x - x0) > best) {
+                    // Only rectangles that stay wide enough once trimmed: a larger thin one
+                    // would end the search before the bands beside a rounded core are taken.
+                    if (long(hh) * (x - x0) > best && hh >= kMinCoreSide + 2 * kFilterMargin &&
+                        x - x0 >= kMinCoreSide + 2 * kFilterMargin) {
                         best = long(hh) * (x - x0);
                         bx = x0;
                         bw = x - x0;

@@ -59,7 +59,7 @@ public:
     // opaque, even with filtering: the margin in from texels not fully opaque. Empty for small or
     // transparent pictures. What a sprite of it covers at full opacity need not be drawn under it.
     const Rect& opaqueCore() const { return _opaqueRects.empty() ? kNoRect : _opaqueRects.front(); }
-    static constexpr int kMinCoreSide = 32;
+    static constexpr int kMinCoreSide = 16;
     // The core first, then the largest opaque rectangles among the opaque texels the ones
     // before left (at most kMaxOpaqueRects in all, each with the margin where it borders texels
     // not fully opaque).

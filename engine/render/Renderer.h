@@ -187,8 +187,9 @@ private:
 
     // A queued coverable quad: its vertices and indices hold room for `capacity` (up to
     // kMaxPieces) rectangles, the parts of it still to be drawn (unused room is degenerate
-    // triangles). A grid of five rows of three buttons over a background leaves it in 26.
-    static constexpr int kMaxPieces = 48;
+    // triangles). A grid of five rows of three buttons over a background leaves it in 26, and
+    // rounded buttons hide it in up to four rectangles each.
+    static constexpr int kMaxPieces = 64;
     struct Coverable {
         int capacity;
         uint32_t vertex, index, base;  // first vertex and index in the queue; its batch's first vertex

@@ -208,6 +208,27 @@ TEST(PictureShape, OpaqueRectanglesStayOpaqueUnderFiltering) {
     EXPECT_FALSE(solid.hasCoverage());
 }
 
+TEST(PictureShape, ARoundedKeyIsHiddenUnderMostOfItsOpaqueTexels) {
+    // A 171 x 180 key with corners of radius 60, as the picker's buttons: its largest rectangle
+    // leaves bands 17 to 23 texels wide beside it, which the further rectangles take.
+    const int w = 171, h = 180;
+    const float rad = 60;
+    Image key = alphaImage(w, h, [&](int x, int y) {
+        const float cx = std::clamp(x + 0.5f, rad, w - rad), cy = std::clamp(y + 0.5f, rad, h - rad);
+        return std::hypot(x + 0.5f - cx, y + 0.5f - cy) <= rad ? 255 : 0;
+    });
+    PictureShape shape;
+    shape.study(key, 0, 0, w, h, false);
+    long opaque = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) opaque += alphaOf(key, x, y) == 255;
+    double hidden = 0;
+    for (const Rect& r : shape.opaqueRects()) hidden += double(r.size.width) * double(r.size.height);
+    EXPECT_GT(shape.opaqueRects().size(), size_t(1));
+    EXPECT_GT(hidden, 0.75 * double(opaque));
+    EXPECT_LT(shape.opaqueCore().size.width * shape.opaqueCore().size.height, 0.72 * double(opaque));
+}
+
 TEST(PictureShape, AnOutlineHoldsWhatFilteringCanShowOfEveryVisibleTexel) {
     struct Case {
         const char* what;
