@@ -8,6 +8,7 @@
 #include "Classes/kit/TimedSoundAction.h"
 #include "Classes/shell/AppDelegate.h"
 #include "Classes/shell/GameGlobals.h"
+#include "Classes/shell/GrownUpSettings.h"
 #include "Classes/shell/LevelScreen.h"
 #include "Classes/shell/Loading_Screen.h"
 #include "engine/audio/AudioEngine.h"
@@ -74,7 +75,7 @@ std::vector<std::string> MainScreen::pictureNames() {
     std::vector<std::string> names = {"Main_bg.png", "Title_Shadow.png", "Title_Stroke.png"};
     for (int k = 0; k < kObjectCount; ++k) names.push_back(Pictures::numbered("Main_Obj%d.png", k + 1));
     for (const Letter& l : kLetters) names.push_back(letterFile(l));
-    names.insert(names.end(), {"Main_play.png", "Play_Shadow.png", isSoundOnOff ? "Sound_Off.png" : "Sound_Btn.png",
+    names.insert(names.end(), {"Main_play.png", "Play_Shadow.png", GrownUpSettings::values().muted ? "Sound_Off.png" : "Sound_Btn.png",
                                "Corner_Btn.png"});
     return names;
 }
@@ -98,6 +99,8 @@ bool MainScreen::init() {
     addTitle();
     addPlayButton();
 
+    // The title's sound button and the corner's mute are one setting, kept between runs.
+    isSoundOnOff = GrownUpSettings::values().muted;
     _soundButton = eng::Sprite::create(isSoundOnOff ? "Sound_Off.png" : "Sound_Btn.png");
     _soundButton->setPosition(kLayout.sound);
     _soundButton->setScale(0);
@@ -234,6 +237,9 @@ void MainScreen::toggleSound() {
     GameKit::playEffect("Btn_tap.mp3");
     isSoundOnOff = !isSoundOnOff;
     applySoundState();
+    GrownUpValues v = GrownUpSettings::values();
+    v.muted = isSoundOnOff;
+    GrownUpSettings::change(v);
 }
 
 void MainScreen::onTouchMoved(eng::Touch* touch, eng::Event*) { touchPoint = toLayer(touch); }

@@ -166,6 +166,32 @@ std::string storedLine(const std::string& path, const std::string& key) {
     return f.get(key).value_or("");
 }
 
+TEST_F(GrownUps, TheTitlesSoundButtonAndTheCornersMuteAreOneKeptSetting) {
+    const char* const kSoundButton = "tap 527 181";
+    launch();
+    run("wait 2");
+    run(kSoundButton);  // muted on the title: the file says so, and so does the corner
+    EXPECT_EQ(storedLine(settingsPath, "mute"), "yes");
+    EXPECT_TRUE(eng::AudioEngine::isMuted());
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.001f);
+    harness.reset();
+    launch();  // a restart keeps it: the title shows its sound button off
+    run("wait 2");
+    EXPECT_TRUE(isSoundOnOff);
+    EXPECT_NE(dumpLine({"Sound_Off.png"}), "");
+    enterCorner();
+    run("tap 320 520");  // the corner's mute, off again
+    EXPECT_EQ(storedLine(settingsPath, "mute"), "no");
+    run("key back");
+    runUntil("scene MainScreen", 3);
+    run("wait 2");
+    EXPECT_FALSE(isSoundOnOff);
+    EXPECT_NE(dumpLine({"Sound_Btn.png"}), "");
+    EXPECT_FLOAT_EQ(eng::AudioEngine::getBackgroundMusicVolume(), 0.055f);
+    run(kSoundButton);
+    EXPECT_EQ(storedLine(settingsPath, "mute"), "yes");
+}
+
 TEST_F(GrownUps, TodaysPlayTimeIsKeptAcrossARestartUntilANewDayOrTheCornerResetsIt) {
     eng::LocalClock::pinDate(20270104);
     std::ofstream(settingsPath) << "play_limit_minutes = 10\n";
@@ -222,11 +248,13 @@ TEST_F(GrownUps, AfterARestartTheLimitStillEndsTodaysPlay) {
 constexpr double kRandomPlaySeconds = 600;
 
 // The settings file's values without today's play time (which the games entered may count).
+// What only a grown-up sets: not today's play time, nor the mute, which is also the title's own
+// sound button for the child.
 std::map<std::string, std::string> settingsOnly(const std::string& path) {
     eng::SettingsFile f;
     f.load(path, [](const std::string& why) { ADD_FAILURE() << why; });
     auto kept = f.values();
-    std::erase_if(kept, [](const auto& kv) { return kv.first.rfind("play_time_", 0) == 0; });
+    std::erase_if(kept, [](const auto& kv) { return kv.first.rfind("play_time_", 0) == 0 || kv.first == "mute"; });
     return kept;
 }
 
@@ -270,6 +298,7 @@ TEST_P(RandomPlay, TenMinutesNeverOpenTheCornerNorChangeASetting) {
     GrownUpValues after = GrownUpSettings::values();
     after.playedSeconds = before.playedSeconds;
     after.playedDay = before.playedDay;
+    after.muted = before.muted;
     EXPECT_TRUE(after == before);
     EXPECT_EQ(settingsOnly(settingsPath), file);
 }
