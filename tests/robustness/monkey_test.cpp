@@ -19,9 +19,8 @@ std::string program() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "toyphone").string();
 }
 
-std::string runMonkey(unsigned seed, int events, int* status, const std::string& more = "") {
-    std::string cmd = program() + " --headless --monkey " + std::to_string(events) + " --seed " +
-                      std::to_string(seed) + " --screen 160x284" + more + " 2>&1";
+// What a shell command prints (both streams), and its exit status.
+std::string outputOf(const std::string& cmd, int* status) {
     std::string out;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return out;
@@ -29,6 +28,12 @@ std::string runMonkey(unsigned seed, int events, int* status, const std::string&
     for (size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
     *status = pclose(p);
     return out;
+}
+
+std::string runMonkey(unsigned seed, int events, int* status, const std::string& more = "") {
+    return outputOf(program() + " --headless --monkey " + std::to_string(events) + " --seed " + std::to_string(seed) +
+                        " --screen 160x284" + more + " 2>&1",
+                    status);
 }
 
 TEST(Monkey, SameSeedSameRunOtherSeedOtherRun) {
@@ -80,15 +85,9 @@ struct TempHome {
 };
 
 std::string runGrownUpMonkey(const TempHome& home, unsigned seed, int events, const std::string& more, int* status) {
-    std::string cmd = home.env() + program() + " --headless --monkey " + std::to_string(events) + " --grown-up --seed " +
-                      std::to_string(seed) + " --screen 160x284" + more + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    for (size_t n; (n = std::fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-    *status = pclose(p);
-    return out;
+    return outputOf(home.env() + program() + " --headless --monkey " + std::to_string(events) + " --grown-up --seed " +
+                        std::to_string(seed) + " --screen 160x284" + more + " 2>&1",
+                    status);
 }
 
 TEST(Monkey, GrownUpOpensAndAnswersBothDialogsAndEntersTheCornerByTouch) {

@@ -14,6 +14,7 @@
 #include "engine/render/Image.h"
 #include "Classes/kit/GameKit.h"
 #include "support/GameSceneTest.h"
+#include "support/DrawnBox.h"
 #include "support/PictureAlpha.h"
 
 namespace {
@@ -520,19 +521,6 @@ TEST_F(TracingTest, BackButtonWorksDuringTheCelebration) {
     down(kBack);
     up(kBack);
     EXPECT_EQ(find("host OpenKeyBackDialog", t).size(), 1u);
-}
-
-// Where a node's picture is drawn (its opaque pixels' extent) in the layer's coordinates.
-eng::Rect drawnBox(const DumpNode& n) {
-    PictureAlpha a;
-    EXPECT_TRUE(a.load(n.name)) << n.name;
-    int x0 = a.width(), x1 = -1, y0 = a.height(), y1 = -1;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.at(float(x), float(y))) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    const float left = n.x - n.anchorX * n.width * n.scaleX, bottom = n.y - n.anchorY * n.height * n.scaleY;
-    return {left + float(x0) * n.scaleX, bottom + float(y0) * n.scaleY, float(x1 + 1 - x0) * n.scaleX,
-            float(y1 + 1 - y0) * n.scaleY};
 }
 
 // Each character is seen whole and leaves its start pad free: its drawn box lies under the top
